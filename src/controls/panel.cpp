@@ -1,0 +1,78 @@
+// The configuration panel: opening, closing and applying it.
+#include "mainwindow/frmtimer.h"
+
+#include "engine/parseseconds.h"
+#include "mainwindow/toolkit/framecontrol.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+// A refused time is framed in red until the panel accepts it.
+void markRefused(QLineEdit *box, bool refused)
+{
+    box->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 3px solid red; }") : QString());
+}
+
+} // namespace
+
+void frmTimer::onCmdConfigClick()
+{
+    if (!FraDatos->isHidden()) {
+        ClosePanel();
+        return;
+    }
+    if (running == 1)
+        onCmdStopClick();
+    FraDatos->show();
+    TxtPrep->setFocus();
+}
+
+void frmTimer::onImgcerrardatosClick()
+{
+    ClosePanel();
+}
+
+void frmTimer::onOptCalentamientoClick()
+{
+    swapOrder = 0;
+}
+
+bool frmTimer::ClosePanel()
+{
+    if (!ValidatePanel())
+        return false;
+    ApplySettings();
+    FraDatos->hide();
+    return true;
+}
+
+bool frmTimer::ValidatePanel()
+{
+    QLineEdit *firstRefused = nullptr;
+    for (QLineEdit *box : {TxtPrep, TxtSegundos, TxtAviso}) {
+        const bool refused = !ParseSeconds(box->text()).has_value();
+        markRefused(box, refused);
+        if (refused && !firstRefused)
+            firstRefused = box;
+    }
+    if (firstRefused)
+        firstRefused->setFocus();
+    return firstRefused == nullptr;
+}
+
+void frmTimer::ApplySettings()
+{
+    SetLight(Red);
+    LoadSettings();
+    ShowCountdown(shootSeconds, Red);
+    stateEntered1 = stateEntered2 = stateEntered3 = stateEntered4 = 0;
+    stopRequested = 0;
+    pauseState = 0;
+    phase = 0;
+    const bool cd = OptTurnoCD->isChecked();
+    LblLetra1->setText(cd ? QStringLiteral("C") : QStringLiteral("A"));
+    LblLetra2->setText(cd ? QStringLiteral("D") : QStringLiteral("B"));
+}

@@ -1,0 +1,67 @@
+// The display frame: group letters, lamps and the countdown on black.
+#include "frmtimer.h"
+
+#include "mainwindow/toolkit/framecontrol.h"
+#include "mainwindow/toolkit/imagecontrol.h"
+#include "mainwindow/toolkit/shapecontrol.h"
+#include "mainwindow/toolkit/vbcolor.h"
+
+#include <QLabel>
+
+namespace {
+
+void setColors(QLabel *label, quint32 text, quint32 background)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, fromBgr(text));
+    pal.setColor(QPalette::Window, fromBgr(background));
+    label->setPalette(pal);
+    label->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void frmTimer::buildDisplay()
+{
+    const QString banner = QStringLiteral(":/pictures/banner.jpg");
+    const QString arial = QStringLiteral("Arial");
+    const QString sans = QStringLiteral("MS Sans Serif");
+
+    ImgBannerCentro = new ImageControl(FraPrincipal);
+    ImgBannerCentro->setPicture(QPixmap(banner));
+    m_twips.place(ImgBannerCentro, 0, 3870, 23250, 1215);
+    ImgBannerCentro->hide();
+
+    Lblfase = makeLabel(FraPrincipal, QStringLiteral("Label1"), sans, 24, true);
+    m_twips.place(Lblfase, 9840, 1110, 4035, 975);
+    Lblfase->hide();
+
+    Label1 = makeLabel(FraPrincipal, QStringLiteral("Label1"), sans, 24, true);
+    m_twips.place(Label1, 9840, 90, 4035, 975);
+    Label1->hide();
+
+    LblLetra1 = makeLabel(FraPrincipal, QStringLiteral("A"), arial, 180, true);
+    setColors(LblLetra1, 0x00FFFF, 0x000000);
+    m_twips.place(LblLetra1, 90, 0, 2595, 4110);
+
+    LblLetra2 = makeLabel(FraPrincipal, QStringLiteral("B"), arial, 180, true);
+    setColors(LblLetra2, 0x00FFFF, 0x000000);
+    m_twips.place(LblLetra2, 0, 4170, 2595, 4110);
+
+    const auto makeLamp = [this](quint32 color, float top, bool shown) {
+        auto *lamp = new ShapeControl(FraPrincipal);
+        lamp->setSolidFill(fromBgr(color));
+        lamp->setBorder(fromBgr(color), 1);
+        m_twips.place(lamp, 3000, top, 3825, 4035);
+        lamp->setVisible(shown);
+        lamp->lower();
+        return lamp;
+    };
+    Shpamarillo = makeLamp(0x00FFFF, 2640, false);
+    Shprojo = makeLamp(0x0000C0, 150, true);
+    Shpverde = makeLamp(0x00C000, 4920, false);
+
+    LblNumeros = makeLabel(FraPrincipal, QStringLiteral("000"), arial, 339.75F, true);
+    setColors(LblNumeros, 0x00FFFF, 0x000000);
+    m_twips.place(LblNumeros, 7230, 1080, 16170, 7590);
+}

@@ -1,0 +1,127 @@
+// Creation of the main window and the helpers its build steps share.
+#include "frmtimer.h"
+
+#include "mainwindow/toolkit/beattimer.h"
+#include "mainwindow/toolkit/framecontrol.h"
+#include "mainwindow/toolkit/imagecontrol.h"
+#include "mainwindow/toolkit/vbcolor.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFont>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+// The faces the window was designed with, served by metric-compatible fonts.
+void substituteFonts()
+{
+    static const bool done = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace
+
+frmTimer::frmTimer(const ScreenMetrics &screen, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint)
+    , m_twips(screen.twipsPerPixelX, screen.twipsPerPixelY)
+    , m_screen(screen)
+{
+    substituteFonts();
+    buildWindow();
+    buildPanel();
+    buildFooter();
+    buildDisplay();
+    connectEvents();
+    onLoad();
+}
+
+frmTimer::~frmTimer() = default;
+
+void frmTimer::buildWindow()
+{
+    setWindowTitle(QStringLiteral("DUVARIZE"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/watch.ico")));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, fromBgr(0x000000));
+    setPalette(pal);
+    m_twips.place(this, 0, 0, 16020, 10215);
+
+    // Front to back; each new frame goes behind the ones made before it.
+    FraDatos = new FrameControl(this);
+    FraDatos->setBackground(fromBgr(0xFFFFFF));
+    m_twips.place(FraDatos, 3240, 4050, 9825, 1845);
+    FraDatos->hide();
+
+    FraPie = new FrameControl(this);
+    FraPie->setBackground(fromBgr(0xFFFFFF));
+    m_twips.place(FraPie, -30, 9060, 16065, 1185);
+    FraPie->lower();
+
+    Timer1 = new BeatTimer(this);
+
+    FraPrincipal = new FrameControl(this);
+    FraPrincipal->setBackground(fromBgr(0x000000));
+    m_twips.place(FraPrincipal, 30, 0, 15915, 9195);
+    FraPrincipal->lower();
+}
+
+QLabel *frmTimer::makeLabel(QWidget *parent, const QString &caption, const QString &face,
+                            float points, bool bold)
+{
+    auto *label = new QLabel(caption, parent);
+    QFont font(face);
+    font.setBold(bold);
+    label->setFont(font);
+    m_twips.setFontPoints(label, points);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A label keeps pointer input from the frame behind it.
+    label->setAttribute(Qt::WA_NoMousePropagation);
+    label->lower();
+    return label;
+}
+
+ImageControl *frmTimer::makeImage(QWidget *parent, const QString &picture, bool stretched,
+                                  const QString &tip)
+{
+    // The hand pointer marks every clickable image; its hot spot is the fingertip.
+    static const QCursor hand(QPixmap(QStringLiteral(":/pictures/hand.png")), 12, 1);
+    auto *image = new ImageControl(parent);
+    image->setPicture(QPixmap(picture));
+    image->setStretch(stretched);
+    image->setToolTip(tip);
+    image->setCursor(hand);
+    image->lower();
+    return image;
+}
+
+void frmTimer::connectEvents()
+{
+    connect(Timer1, &BeatTimer::tick, this, &frmTimer::onTimer1Tick);
+    connect(CmdStart, &ImageControl::clicked, this, &frmTimer::onCmdStartClick);
+    connect(CmdPause, &ImageControl::clicked, this, &frmTimer::onCmdPauseClick);
+    connect(CmdStop, &ImageControl::clicked, this, &frmTimer::onCmdStopClick);
+    connect(CmdAvance, &ImageControl::clicked, this, &frmTimer::onCmdAvanceClick);
+    connect(CmdRecoger, &ImageControl::clicked, this, &frmTimer::onCmdRecogerClick);
+    connect(CmdConfig, &ImageControl::clicked, this, &frmTimer::onCmdConfigClick);
+    connect(Imgcerrardatos, &ImageControl::clicked, this, &frmTimer::onImgcerrardatosClick);
+    connect(Imgcerrar, &ImageControl::clicked, this, &frmTimer::onImgcerrarClick);
+    connect(OptCalentamiento, &QRadioButton::clicked, this, &frmTimer::onOptCalentamientoClick);
+    connect(FraPrincipal, &FrameControl::mouseMoved, this, &frmTimer::onFraPrincipalMouseMove);
+    connect(ImgBanner, &ImageControl::mouseMoved, this, &frmTimer::onImgBannerMouseMove);
+    connect(FraPie, &FrameControl::mouseMoved, this, &frmTimer::onFraPieMouseMove);
+}
+
+void frmTimer::closeEvent(QCloseEvent *event)
+{
+    // However the window goes (close image or the window manager), it is unloaded.
+    m_unloaded = true;
+    Timer1->setEnabled(false);
+    event->accept();
+}

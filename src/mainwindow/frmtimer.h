@@ -1,0 +1,190 @@
+#pragma once
+
+#include "engine/sequencestate.h"
+#include "mainwindow/screenmetrics.h"
+#include "mainwindow/toolkit/twipsgeometry.h"
+#include "signals/lightcolor.h"
+
+#include <QWidget>
+
+class BeatTimer;
+class FrameControl;
+class FrmSplash;
+class ImageControl;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class ShapeControl;
+
+// The scoreboard: one borderless window covering the screen. It owns every
+// control, the sequence state and every operation of the program; the methods
+// are spread over the source folders by concern (see each group below).
+class frmTimer : public QWidget, public SequenceState
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmTimer)
+public:
+    explicit frmTimer(const ScreenMetrics &screen, QWidget *parent = nullptr);
+    ~frmTimer() override;
+
+    // --- Controls, by frame, front to back ------------------------------------
+    // Configuration panel, hidden until called up.
+    FrameControl *FraDatos = nullptr;
+    QGroupBox *Frame1 = nullptr;          // "Starts with " option group
+    QRadioButton *OptCalentamiento = nullptr;
+    QRadioButton *OptSinTurnos = nullptr;
+    QRadioButton *OptTurnoCD = nullptr;
+    QRadioButton *OptTurnoAb = nullptr;
+    QLineEdit *TxtAviso = nullptr;        // warning threshold
+    QLineEdit *TxtPrep = nullptr;         // preparation seconds
+    QLineEdit *TxtSegundos = nullptr;     // shooting seconds
+    ShapeControl *Shape1 = nullptr;       // outline just inside the panel's edge
+    ImageControl *Imgcerrardatos = nullptr;
+    QLabel *Label4 = nullptr;             // "To finish"
+    QLabel *Label3 = nullptr;             // "Seconds"
+    QLabel *Label2 = nullptr;             // "Prep."
+    // Footer: command images under the footer banner.
+    FrameControl *FraPie = nullptr;
+    ImageControl *ImgBanner = nullptr;
+    ImageControl *Imgcerrar = nullptr;
+    ImageControl *CmdConfig = nullptr;
+    ImageControl *CmdStop = nullptr;
+    ImageControl *CmdPause = nullptr;
+    ImageControl *CmdStart = nullptr;
+    ImageControl *CmdAvance = nullptr;
+    ImageControl *CmdRecoger = nullptr;
+    // The one-second tick.
+    BeatTimer *Timer1 = nullptr;
+    // Display: letters, lamps and the countdown on black.
+    FrameControl *FraPrincipal = nullptr;
+    ImageControl *ImgBannerCentro = nullptr;
+    QLabel *Lblfase = nullptr;            // hidden phase label
+    QLabel *Label1 = nullptr;             // hidden clock label
+    QLabel *LblLetra1 = nullptr;
+    QLabel *LblLetra2 = nullptr;
+    ShapeControl *Shpamarillo = nullptr;
+    ShapeControl *Shprojo = nullptr;
+    ShapeControl *Shpverde = nullptr;
+    QLabel *LblNumeros = nullptr;
+
+    // Positions and sizes in twips, font sizes in points.
+    const TwipsGeometry &twips() const { return m_twips; }
+    // The screen the load fitted the window to.
+    const ScreenMetrics &screenMetrics() const { return m_screen; }
+    // True once the window has been unloaded; nothing may act on it afterwards.
+    bool isUnloaded() const { return m_unloaded; }
+
+    // --- Start-up and closing (mainwindow/startup.cpp) -------------------------
+    // Screen size in pixels as "W X H".
+    QString ScreenResolution() const;
+    void onImgcerrarClick();
+
+    // --- Display (signals/display.cpp) -----------------------------------------
+    // Shows the lamp the colour selects and hides the other two; other values do nothing.
+    void SetLight(LightColor color);
+    // Writes the three-character number text; the colour stays.
+    void ShowNumber(qint16 value);
+    // Sets the number's colour, then writes its text.
+    void ShowCountdown(qint16 value, LightColor color);
+    // Sets the number's colour; the text stays.
+    void SetNumberColor(LightColor color);
+    // The text ShowNumber writes for `value`: "##0" right-aligned in three characters.
+    static QString NumberText(qint16 value);
+
+    // --- Sound signals (signals/beeps.cpp) -------------------------------------
+    void BeepOnce();   // one beep
+    void BeepTwice();  // two beeps 500 ms apart
+    void sonidofinal(); // three beeps 500 ms apart: pick up arrows
+    void PauseSignal(); // the distinct pause sound
+
+    // --- Sequence engine (engine/*.cpp) ----------------------------------------
+    // The one-second tick of Timer1.
+    void onTimer1Tick();
+    void RunEnds();   // one step of the standard ends
+    void RunSingle(); // one step of "Without ends"
+    void RunWarmup(); // one step of "Warmup two ends"
+    void ShowFirstGroup();
+    void ShowSecondGroup();
+    // Re-reads shooting, warning and preparation times from the panel.
+    void ReloadTimes();
+
+    // --- Operator commands (controls/commands.cpp) -----------------------------
+    void onCmdStartClick();
+    void onCmdPauseClick();
+    void onCmdStopClick();
+    void onCmdAvanceClick();
+    void onCmdRecogerClick();
+    // End-of-sequence reset: beep, red lamp, times reloaded, flags cleared, idle set.
+    void StopSequence();
+    // Reads the three times, shows the shooting time, shows the idle set.
+    void LoadSettings();
+
+    // --- Configuration panel (controls/panel.cpp) ------------------------------
+    void onCmdConfigClick();
+    void onImgcerrardatosClick();
+    void onOptCalentamientoClick();
+    // Applies the panel: times read, idle scoreboard, letters of the start-with pair.
+    void ApplySettings();
+
+    // --- Banner areas (mainwindow/banners.cpp) ---------------------------------
+    void onFraPrincipalMouseMove();
+    void onImgBannerMouseMove();
+    void onFraPieMouseMove();
+    void ShowCentreBanner();
+    void HideCentreBanner();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Building the controls (mainwindow/build*.cpp).
+    void buildWindow();
+    void buildDisplay();
+    void buildFooter();
+    void buildPanel();
+    void connectEvents();
+    QLabel *makeLabel(QWidget *parent, const QString &caption, const QString &face,
+                      float points, bool bold);
+    ImageControl *makeImage(QWidget *parent, const QString &picture, bool stretched,
+                            const QString &tip);
+
+    // Start-up (mainwindow/startup.cpp).
+    void onLoad();
+    void fitToScreen();
+    void adaptCountdownToScreen();
+
+    // Panel validation (controls/panel.cpp): a time whose value does not fit
+    // is marked and focused, and the panel stays open. False when refused.
+    bool ValidatePanel();
+    // Applies and hides the panel unless a time is refused.
+    bool ClosePanel();
+
+    // Footer command sets (controls/commands.cpp).
+    void showIdleSet();
+    void showRunningSet();
+
+    // Building steps the three modes share (engine/buildingsteps.cpp).
+    void StartOfEnd();              // phase 0: first letters, two beeps, yellow lamp
+    void PreparationStep(qint16 nextPhase);
+    void ShootingStep(qint16 &entered, bool relightGreen);
+    void ChangeOver(bool byAdvance); // the first pair's turn ends: on to phase 3
+    void ClosingStep(bool toggleSwap); // the last shooting period ran out
+    void ClosingByAdvance(bool toggleSwap);
+    void FirstPreparation();        // phase 1: entry action and preparation step
+    void FirstShooting();           // phase 2 block of the two-pair modes
+    void SecondPreparation();       // phase 3 block after its advance check
+    void SecondShooting(bool toggleSwap); // phase 4 block after its advance check
+    void ToggleSwapOrder();
+    void RestartByAdvance();        // "Without ends": back to phase 0, running
+
+    // Tick helpers (engine/tick.cpp).
+    void tickFooterBanner();
+    void tickClock();
+    // Lets pending window events run; false when one of them unloaded the window.
+    bool letPendingEventsRun();
+
+    TwipsGeometry m_twips;
+    ScreenMetrics m_screen;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,106 @@
+// The load step: fitting the window to the screen and the idle scoreboard.
+#include "frmtimer.h"
+
+#include "mainwindow/toolkit/beattimer.h"
+#include "mainwindow/toolkit/framecontrol.h"
+#include "mainwindow/toolkit/imagecontrol.h"
+#include "mainwindow/toolkit/shapecontrol.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Screen pixels from twips, both rounded half to even first, as a 16-bit count.
+qint16 pixelCount(float twips, float perPixel)
+{
+    const auto whole = static_cast<qint64>(std::nearbyint(twips));
+    const auto per = static_cast<qint64>(std::nearbyint(perPixel));
+    const qint64 pixels = per > 0 ? whole / per : 0;
+    return qint16(std::clamp<qint64>(pixels, 0, std::numeric_limits<qint16>::max()));
+}
+
+} // namespace
+
+QString frmTimer::ScreenResolution() const
+{
+    return QStringLiteral("%1 X %2")
+        .arg(pixelCount(m_screen.widthTwips, m_screen.twipsPerPixelX))
+        .arg(pixelCount(m_screen.heightTwips, m_screen.twipsPerPixelY));
+}
+
+void frmTimer::onLoad()
+{
+    bannerArmed = 0;
+    stateEntered1 = 0;
+    stateEntered2 = 0;
+    resolution = ScreenResolution();
+    fitToScreen();
+    adaptCountdownToScreen();
+    running = 0;
+    advanceRequested = 0;
+    stopRequested = 0;
+    pauseState = 0;
+    showIdleSet();
+    phase = 0;
+    idleTicks = 0;
+    Timer1->setInterval(1000);
+    Timer1->setEnabled(true);
+    TxtPrep->setText(QStringLiteral("20"));
+    TxtSegundos->setText(QStringLiteral("120"));
+    TxtAviso->setText(QStringLiteral("30"));
+    ReloadTimes();
+    SetLight(Red);
+    ShowCountdown(shootSeconds, Red);
+    swapOrder = 0;
+}
+
+void frmTimer::fitToScreen()
+{
+    const float screenWidth = m_screen.widthTwips;
+    const float screenHeight = m_screen.heightTwips;
+    m_twips.setWidth(this, screenWidth);
+    m_twips.setHeight(this, screenHeight);
+    m_twips.setWidth(FraPie, screenWidth);
+    m_twips.setWidth(FraPrincipal, screenWidth);
+    m_twips.setLeft(this, 0);
+    m_twips.setTop(this, 0);
+    m_twips.setTop(FraPie, screenHeight - m_twips.height(FraPie) - 450);
+    m_twips.setWidth(ImgBanner, m_twips.width(FraPie));
+    m_twips.setHeight(ImgBanner, m_twips.height(FraPie));
+    m_twips.setLeft(Imgcerrar, m_twips.width(FraPie) - m_twips.width(Imgcerrar) - 360);
+    m_twips.setLeft(FraDatos, screenWidth / 2 - m_twips.width(FraDatos) / 2);
+}
+
+void frmTimer::adaptCountdownToScreen()
+{
+    if (resolution == QLatin1String("1280 X 768")) {
+        m_twips.setFontPoints(LblNumeros, 340);
+        m_twips.setTop(LblNumeros, 1080);
+    }
+    if (resolution == QLatin1String("1024 X 768")) {
+        m_twips.setFontPoints(LblNumeros, 240);
+        m_twips.setTop(LblNumeros, 1880);
+    }
+    if (resolution == QLatin1String("800 X 600") || resolution == QLatin1String("768 X 768")) {
+        m_twips.setFontPoints(LblNumeros, 180);
+        m_twips.setTop(LblNumeros, 1880);
+        m_twips.setFontPoints(LblLetra1, 120);
+        m_twips.setFontPoints(LblLetra2, 120);
+        for (ShapeControl *lamp : {Shprojo, Shpamarillo, Shpverde}) {
+            m_twips.setLeft(lamp, 2500);
+            m_twips.setWidth(lamp, m_twips.width(lamp) - 1000);
+            m_twips.setHeight(lamp, m_twips.height(lamp) - 1000);
+        }
+        m_twips.setLeft(LblNumeros, m_twips.left(LblNumeros) - 1500);
+    }
+}
+
+void frmTimer::onImgcerrarClick()
+{
+    // Unloads at once, whatever runs; closeEvent marks the window unloaded.
+    close();
+}

@@ -1,0 +1,50 @@
+// The audience's signals on screen: the three lamps and the countdown number.
+#include "mainwindow/frmtimer.h"
+
+#include "mainwindow/toolkit/shapecontrol.h"
+#include "mainwindow/toolkit/vbcolor.h"
+
+#include <QLabel>
+
+void frmTimer::SetLight(LightColor color)
+{
+    // Three separate comparisons; each sets the lamps green, yellow, red.
+    if (color == Yellow) {
+        Shpverde->hide();
+        Shpamarillo->show();
+        Shprojo->hide();
+    }
+    if (color == Red) {
+        Shpverde->hide();
+        Shpamarillo->hide();
+        Shprojo->show();
+    }
+    if (color == Green) {
+        Shpverde->show();
+        Shpamarillo->hide();
+        Shprojo->hide();
+    }
+}
+
+QString frmTimer::NumberText(qint16 value)
+{
+    return (QStringLiteral("   ") + QString::number(value)).right(3);
+}
+
+void frmTimer::ShowNumber(qint16 value)
+{
+    LblNumeros->setText(NumberText(value));
+}
+
+void frmTimer::ShowCountdown(qint16 value, LightColor color)
+{
+    SetNumberColor(color);
+    ShowNumber(value);
+}
+
+void frmTimer::SetNumberColor(LightColor color)
+{
+    QPalette pal = LblNumeros->palette();
+    pal.setColor(QPalette::WindowText, fromBgr(color));
+    LblNumeros->setPalette(pal);
+}

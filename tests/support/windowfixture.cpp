@@ -1,0 +1,67 @@
+#include "windowfixture.h"
+
+#include "mainwindow/toolkit/imagecontrol.h"
+#include "mainwindow/toolkit/shapecontrol.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+WindowFixture::WindowFixture(int width, int height, float twipsPerPixel)
+    : window(std::make_unique<frmTimer>(ScreenMetrics::ofPixels(width, height, twipsPerPixel)))
+{
+}
+
+QString WindowFixture::lamps() const
+{
+    QStringList lit;
+    if (!window->Shprojo->isHidden())
+        lit << QStringLiteral("red");
+    if (!window->Shpamarillo->isHidden())
+        lit << QStringLiteral("yellow");
+    if (!window->Shpverde->isHidden())
+        lit << QStringLiteral("green");
+    return lit.join(u'+');
+}
+
+QString WindowFixture::number() const
+{
+    return window->LblNumeros->text();
+}
+
+LightColor WindowFixture::numberColor() const
+{
+    const QColor c = window->LblNumeros->palette().color(QPalette::WindowText);
+    return LightColor(quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16);
+}
+
+QString WindowFixture::letters() const
+{
+    return window->LblLetra1->text() + window->LblLetra2->text();
+}
+
+QStringList WindowFixture::commands() const
+{
+    QStringList shown;
+    const std::pair<const char *, ImageControl *> all[] = {
+        {"Start", window->CmdStart},   {"Pause", window->CmdPause}, {"Next", window->CmdAvance},
+        {"PickUp", window->CmdRecoger}, {"Finish", window->CmdStop},
+    };
+    for (const auto &[name, image] : all) {
+        if (!image->isHidden())
+            shown << QString::fromLatin1(name);
+    }
+    return shown;
+}
+
+void WindowFixture::ticks(int count)
+{
+    for (int i = 0; i < count; ++i)
+        tick();
+}
+
+void WindowFixture::setTimes(const QString &prep, const QString &shoot, const QString &warn)
+{
+    window->TxtPrep->setText(prep);
+    window->TxtSegundos->setText(shoot);
+    window->TxtAviso->setText(warn);
+}

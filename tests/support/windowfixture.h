@@ -1,0 +1,34 @@
+#pragma once
+
+#include "mainwindow/frmtimer.h"
+#include "recordingsound.h"
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+
+// A scoreboard loaded as on a screen of the given pixel size, with the sound
+// layer recorded. Gives the tests a compact view of what the audience sees.
+struct WindowFixture
+{
+    explicit WindowFixture(int width = 1024, int height = 768, float twipsPerPixel = 15);
+
+    frmTimer &w() { return *window; }
+
+    // "red", "yellow", "green", or a list like "red+green" when several are lit.
+    QString lamps() const;
+    QString number() const;         // the three-character countdown text
+    LightColor numberColor() const; // the countdown's colour as a LightColor
+    QString letters() const;        // e.g. "AB"
+    // Names of the command images shown, in footer order.
+    QStringList commands() const;
+
+    void tick() { window->onTimer1Tick(); }
+    void ticks(int count);
+    // Sets the panel texts, as a person typing into the boxes.
+    void setTimes(const QString &prep, const QString &shoot, const QString &warn);
+
+    RecordingSound sound;
+    std::unique_ptr<frmTimer> window;
+};
