@@ -9,6 +9,8 @@ INK='#262626'             # dark symbol colour
 RIM='#8c8c8c'             # grey button rim
 RED='#d41c1c'
 CLEAN=(-strip +set date:create +set date:modify)
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
 
 # Bold sans font known to ImageMagick: Liberation Sans, else DejaVu Sans.
 font() {
@@ -20,7 +22,7 @@ font() {
   echo Helvetica-Bold
 }
 
-# Prints "x,y" pairs of a polygon; awk program on stdin-free BEGIN block.
+# calc AWK_CODE: runs a little awk program (pi is defined) and prints its output.
 calc() { awk "BEGIN { pi = atan2(0, -1); $1 }"; }
 
 # render W H BG DESIGN MVG OUT: draws MVG in a DESIGN-unit wide coordinate
@@ -37,22 +39,20 @@ render() {
 # A white disc with a grey rim drawn in a 64-unit box, the symbol on top.
 # With transparency, everything outside the disc becomes the transparent colour.
 button() {
-  local n=$1 out=$2 transparent=$3 symbol=$4 tmp
-  tmp=$(mktemp -d)
+  local n=$1 out=$2 transparent=$3 symbol=$4
   render "$n" "$n" white 64 \
     "fill white stroke '$RIM' stroke-width 3.5 circle 32,32 32,2.75
-     stroke none $symbol" "$tmp/art.miff"
+     stroke none $symbol" "$TMP/art.miff"
   if [ "$transparent" = yes ]; then
     # Disc coverage made binary; edge pixels are already blended with white.
-    render "$n" "$n" black 64 "fill white circle 32,32 32,1" "$tmp/mask.miff"
-    convert "$tmp/art.miff" \( "$tmp/mask.miff" -threshold 30% \) \
+    render "$n" "$n" black 64 "fill white circle 32,32 32,1" "$TMP/mask.miff"
+    convert "$TMP/art.miff" \( "$TMP/mask.miff" -threshold 30% \) \
       -alpha off -compose CopyOpacity -composite \
       -background white -alpha background +dither -colors 63 -transparent-color white \
       "${CLEAN[@]}" "GIF:$out"
   else
-    convert "$tmp/art.miff" +dither -colors 64 "${CLEAN[@]}" "GIF:$out"
+    convert "$TMP/art.miff" +dither -colors 64 "${CLEAN[@]}" "GIF:$out"
   fi
-  rm -rf "$tmp"
 }
 
 # Triangle pointing right: left edge x from y0 to y1, tip at x2.
@@ -101,30 +101,26 @@ pickup_button() {
 # Eight-toothed cog with a round hole.
 config_button() {
   local cog
-  cog=$(calc "printf \"polygon\"
-    for (i = 0; i < 8; i++) {
-      c = i * 45 + 22.5
-      n = split(c-14 \" \" c-7.5 \" \" c+7.5 \" \" c+14, a, \" \")
-      split(\"14 19.5 19.5 14\", r, \" \")
-      for (j = 1; j <= 4; j++)
-        printf \" %.2f,%.2f\", 32 + r[j] * cos(a[j] * pi / 180), 32 + r[j] * sin(a[j] * pi / 180)
-      m = c + 22.5
-      printf \" %.2f,%.2f\", 32 + 14 * cos(m * pi / 180), 32 + 14 * sin(m * pi / 180)
-    }")
-  button 64 config.gif yes "fill '$INK' stroke '$INK' stroke-width 0.6 stroke-linejoin round $cog
+  # Each tooth: root, tip, tip, root corners, then a point on the root circle.
+  cog=$(calc 'split("-14 -7.5 7.5 14 22.5", da, " "); split("14 19.5 19.5 14 14", r, " ")
+    for (i = 0; i < 8; i++)
+      for (j = 1; j <= 5; j++) {
+        t = (i * 45 + 22.5 + da[j]) * pi / 180
+        printf " %.2f,%.2f", 32 + r[j] * cos(t), 32 + r[j] * sin(t)
+      }')
+  button 64 config.gif yes "fill '$INK' stroke '$INK' stroke-width 0.6 stroke-linejoin round
+    polygon$cog
     fill white stroke none circle 32,32 32,25.5"
 }
 
 # cross SIZE COLOUR WIDTH OUT: a diagonal cross on white, in a SIZE-unit box.
 cross() {
-  local n=$1 colour=$2 width=$3 out=$4 a b tmp
+  local n=$1 colour=$2 width=$3 out=$4 a b
   a=$(calc "print $n * 0.22"); b=$(calc "print $n * 0.78")
-  tmp=$(mktemp -d)
   render "$n" "$n" white "$n" \
     "stroke '$colour' stroke-width $width stroke-linecap round
-     line $a,$a $b,$b line $a,$b $b,$a" "$tmp/x.miff"
-  convert "$tmp/x.miff" +dither -colors 32 "${CLEAN[@]}" "GIF:$out"
-  rm -rf "$tmp"
+     line $a,$a $b,$b line $a,$b $b,$a" "$TMP/x.miff"
+  convert "$TMP/x.miff" +dither -colors 32 "${CLEAN[@]}" "GIF:$out"
 }
 
 # pixmap OUT: turns rows of one-letter pixels (stdin) into a palette image.
@@ -180,15 +176,12 @@ ROWS
 }
 
 watch_icon() {
-  local tmp
-  tmp=$(mktemp -d)
-  watch32 "$tmp/w32.miff"
-  watch16 "$tmp/w16.miff"
+  watch32 "$TMP/w32.miff"
+  watch16 "$TMP/w16.miff"
   # PaletteAlpha makes the icon writer store 4-bit colour plus a mask.
-  convert \( "$tmp/w32.miff" -channel A -threshold 50% +channel \
+  convert \( "$TMP/w32.miff" -channel A -threshold 50% +channel \
       -background white -alpha background +dither -colors 15 -type PaletteAlpha \) \
-    \( "$tmp/w16.miff" -type PaletteAlpha \) "${CLEAN[@]}" ICO:watch.ico
-  rm -rf "$tmp"
+    \( "$TMP/w16.miff" -type PaletteAlpha \) "${CLEAN[@]}" ICO:watch.ico
 }
 
 # Archery target: white, black, blue, red and gold rings, in a 64-unit box.
@@ -205,28 +198,26 @@ target_art() {
 # Only rows 0..78 are shown and narrow screens show the left ~800 px, so the
 # logo, the name and the first phrase fit there; caps are centred on row 39.
 banner() {
-  local tmp f x size=36
+  local f x size=36
   local slogan="— archery scoreboard timer  ·  big clear countdown  ·  free for every club"
-  tmp=$(mktemp -d)
   f=$(font)
-  render 64 64 none 64 "$(target_art)" "$tmp/target.miff"
+  render 64 64 none 64 "$(target_art)" "$TMP/target.miff"
   x=$((86 + $(convert -font "$f" -pointsize 42 label:Tarvelon -format %w info:) + 12))
   # Shrink the slogan only if a wider fallback font would overflow the strip.
   while [ $((x + $(convert -font "$f" -pointsize $size label:"$slogan" -format %w info:))) -gt 1530 ]; do
     size=$((size - 1))
   done
   convert -size 1550x81 gradient:'#12387a-#0a2252' \
-    "$tmp/target.miff" -geometry +12+7 -compose Over -composite \
+    "$TMP/target.miff" -geometry +12+7 -compose Over -composite \
     -font "$f" -fill '#ffd21f' -pointsize 42 -annotate +86+54 Tarvelon \
     -fill white -pointsize $size -annotate +$x+53 "$slogan" \
     -fill '#2d5fb0' -draw "rectangle 0,76 1549,78" \
     "${CLEAN[@]}" -sampling-factor 1x1 -quality 92 JPEG:banner.jpg
-  rm -rf "$tmp"
 }
 
 # Pointing hand for the mouse pointer: the index fingertip at (12,1) is the hot spot.
 hand_pointer() {
-  pixmap hand.miff <<'ROWS'
+  pixmap "$TMP/hand.miff" <<'ROWS'
 ................................
 ...........KKK..................
 ..........KWWWK.................
@@ -260,10 +251,9 @@ hand_pointer() {
 ................................
 ................................
 ROWS
-  convert hand.miff -type PaletteAlpha "${CLEAN[@]}" \
+  convert "$TMP/hand.miff" -type PaletteAlpha "${CLEAN[@]}" \
     -define png:bit-depth=4 -define png:color-type=3 -define png:exclude-chunks=date,time PNG8:hand.png
-  convert hand.miff -type PaletteAlpha "${CLEAN[@]}" CUR:hand.cur
-  rm -f hand.miff
+  convert "$TMP/hand.miff" -type PaletteAlpha "${CLEAN[@]}" CUR:hand.cur
   # The icon writer leaves the cursor header as an icon: mark it as a cursor
   # (type 2) and store the hot spot x, y where an icon keeps planes and depth.
   printf '\x02\x00' | dd of=hand.cur bs=1 seek=2 conv=notrunc status=none
