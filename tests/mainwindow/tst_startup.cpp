@@ -1,0 +1,198 @@
+// The load: the window fitted to the screen, the countdown adapted to the four
+// known sizes, and the idle scoreboard.
+#include "mainwindow/toolkit/beattimer.h"
+#include "mainwindow/toolkit/framecontrol.h"
+#include "mainwindow/toolkit/imagecontrol.h"
+#include "mainwindow/toolkit/shapecontrol.h"
+#include "support/windowfixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fitsScreen_data();
+    void fitsScreen();
+    void adaptsCountdown_data();
+    void adaptsCountdown();
+    void idleState_data();
+    void idleState();
+    void closeImageUnloads();
+};
+
+namespace {
+
+void addScreens()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<float>("perPixel");
+    QTest::addColumn<QString>("resolution");
+    QTest::newRow("1024x768") << 1024 << 768 << 15.0F << "1024 X 768";
+    QTest::newRow("1024x768 at 120 dpi") << 1024 << 768 << 12.0F << "1024 X 768";
+    QTest::newRow("800x600") << 800 << 600 << 15.0F << "800 X 600";
+    QTest::newRow("800x600 at 120 dpi") << 800 << 600 << 12.0F << "800 X 600";
+    QTest::newRow("768x768") << 768 << 768 << 15.0F << "768 X 768";
+    QTest::newRow("1280x768") << 1280 << 768 << 15.0F << "1280 X 768";
+    QTest::newRow("1280x768 at 120 dpi") << 1280 << 768 << 12.0F << "1280 X 768";
+    QTest::newRow("1920x1080") << 1920 << 1080 << 15.0F << "1920 X 1080";
+    QTest::newRow("1366x768") << 1366 << 768 << 15.0F << "1366 X 768";
+}
+
+} // namespace
+
+void TestStartup::fitsScreen_data() { addScreens(); }
+
+void TestStartup::fitsScreen()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(float, perPixel);
+    QFETCH(QString, resolution);
+    WindowFixture f(width, height, perPixel);
+    frmTimer &w = f.w();
+    const TwipsGeometry &t = w.twips();
+    const float screenW = float(width) * perPixel;
+    const float screenH = float(height) * perPixel;
+
+    QCOMPARE(w.resolution, resolution);
+    QCOMPARE(w.ScreenResolution(), resolution);
+    QCOMPARE(t.left(&w), 0.0F);
+    QCOMPARE(t.top(&w), 0.0F);
+    QCOMPARE(t.width(&w), screenW);
+    QCOMPARE(t.height(&w), screenH);
+    QCOMPARE(w.size(), QSize(width, height));
+    QCOMPARE(t.width(w.FraPie), screenW);
+    QCOMPARE(t.width(w.FraPrincipal), screenW);
+    QCOMPARE(t.height(w.FraPie), 1185.0F);
+    QCOMPARE(t.left(w.FraPie), -30.0F);
+    QCOMPARE(t.top(w.FraPie), screenH - 1185 - 450);
+    QCOMPARE(t.width(w.ImgBanner), screenW);
+    QCOMPARE(t.height(w.ImgBanner), 1185.0F);
+    QCOMPARE(t.left(w.Imgcerrar), screenW - 720 - 360);
+    QCOMPARE(t.top(w.Imgcerrar), 270.0F);
+    QCOMPARE(t.left(w.FraDatos), screenW / 2 - 9825.0F / 2);
+    QCOMPARE(t.top(w.FraDatos), 4050.0F);
+    // Pixels follow the twips at this screen's twips per pixel.
+    QCOMPARE(w.FraPie->y(), qRound((screenH - 1635) / perPixel));
+    QCOMPARE(w.CmdStart->width(), qRound(960 / perPixel));
+}
+
+void TestStartup::adaptsCountdown_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<float>("numberPoints");
+    QTest::addColumn<float>("numberTop");
+    QTest::addColumn<float>("numberLeft");
+    QTest::addColumn<float>("letterPoints");
+    QTest::addColumn<float>("lampLeft");
+    QTest::addColumn<float>("lampWidth");
+    QTest::addColumn<float>("lampHeight");
+    QTest::newRow("1280x768") << 1280 << 768 << 340.0F << 1080.0F << 7230.0F << 180.0F << 3000.0F << 3825.0F << 4035.0F;
+    QTest::newRow("1024x768") << 1024 << 768 << 240.0F << 1880.0F << 7230.0F << 180.0F << 3000.0F << 3825.0F << 4035.0F;
+    QTest::newRow("800x600") << 800 << 600 << 180.0F << 1880.0F << 5730.0F << 120.0F << 2500.0F << 2825.0F << 3035.0F;
+    QTest::newRow("768x768") << 768 << 768 << 180.0F << 1880.0F << 5730.0F << 120.0F << 2500.0F << 2825.0F << 3035.0F;
+    QTest::newRow("1920x1080") << 1920 << 1080 << 339.75F << 1080.0F << 7230.0F << 180.0F << 3000.0F << 3825.0F << 4035.0F;
+    QTest::newRow("1366x768") << 1366 << 768 << 339.75F << 1080.0F << 7230.0F << 180.0F << 3000.0F << 3825.0F << 4035.0F;
+    QTest::newRow("1280x1024") << 1280 << 1024 << 339.75F << 1080.0F << 7230.0F << 180.0F << 3000.0F << 3825.0F << 4035.0F;
+}
+
+void TestStartup::adaptsCountdown()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(float, numberPoints);
+    QFETCH(float, numberTop);
+    QFETCH(float, numberLeft);
+    QFETCH(float, letterPoints);
+    QFETCH(float, lampLeft);
+    QFETCH(float, lampWidth);
+    QFETCH(float, lampHeight);
+    WindowFixture f(width, height);
+    frmTimer &w = f.w();
+    const TwipsGeometry &t = w.twips();
+
+    QCOMPARE(t.fontPoints(w.LblNumeros), numberPoints);
+    QCOMPARE(t.top(w.LblNumeros), numberTop);
+    QCOMPARE(t.left(w.LblNumeros), numberLeft);
+    QCOMPARE(t.fontPoints(w.LblLetra1), letterPoints);
+    QCOMPARE(t.fontPoints(w.LblLetra2), letterPoints);
+    const std::pair<ShapeControl *, float> lamps[] = {
+        {w.Shprojo, 150.0F}, {w.Shpamarillo, 2640.0F}, {w.Shpverde, 4920.0F}};
+    for (const auto &[lamp, top] : lamps) {
+        QCOMPARE(t.left(lamp), lampLeft);
+        QCOMPARE(t.top(lamp), top);
+        QCOMPARE(t.width(lamp), lampWidth);
+        QCOMPARE(t.height(lamp), lampHeight);
+    }
+    // Drawn at the pixel size of those points: 20 twips a point.
+    QCOMPARE(w.LblNumeros->font().pixelSize(), qRound(numberPoints * 20 / 15));
+}
+
+void TestStartup::idleState_data() { addScreens(); }
+
+void TestStartup::idleState()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(float, perPixel);
+    WindowFixture f(width, height, perPixel);
+    frmTimer &w = f.w();
+
+    QCOMPARE(w.phase, qint16(0));
+    QCOMPARE(w.running, qint16(0));
+    QCOMPARE(w.stopRequested, qint16(0));
+    QCOMPARE(w.advanceRequested, qint16(0));
+    QCOMPARE(w.pauseState, qint16(0));
+    QCOMPARE(w.idleTicks, 0);
+    QCOMPARE(w.swapOrder, 0);
+    QCOMPARE(w.bannerArmed, qint16(0));
+    QCOMPARE(w.activated, qint16(0));
+    QCOMPARE(quint32(w.savedLight), 0u);
+    QCOMPARE(w.shootSeconds, qint16(120));
+    QCOMPARE(w.warnSeconds, qint16(30));
+    QCOMPARE(w.prepSeconds, qint16(20));
+    QCOMPARE(w.TxtPrep->text(), QStringLiteral("20"));
+    QCOMPARE(w.TxtSegundos->text(), QStringLiteral("120"));
+    QCOMPARE(w.TxtAviso->text(), QStringLiteral("30"));
+    QVERIFY(w.OptTurnoAb->isChecked());
+
+    QCOMPARE(f.lamps(), QStringLiteral("red"));
+    QCOMPARE(f.number(), QStringLiteral("120"));
+    QCOMPARE(f.numberColor(), Red);
+    QCOMPARE(f.letters(), QStringLiteral("AB"));
+    QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
+    QVERIFY(!w.CmdConfig->isHidden());
+    QVERIFY(!w.Imgcerrar->isHidden());
+    QVERIFY(!w.ImgBanner->isHidden());
+    QVERIFY(w.ImgBannerCentro->isHidden());
+    QVERIFY(w.FraDatos->isHidden());
+    QVERIFY(w.Label1->isHidden());
+    QVERIFY(w.Lblfase->isHidden());
+    QVERIFY(w.Timer1->isEnabled());
+    QCOMPARE(w.Timer1->interval(), 1000);
+    QVERIFY(f.sound.plays().isEmpty());
+}
+
+void TestStartup::closeImageUnloads()
+{
+    WindowFixture f;
+    f.w().onCmdStartClick();
+    f.tick();
+    QVERIFY(f.w().running == 1);
+    f.w().onImgcerrarClick();
+    QVERIFY(f.w().isUnloaded());
+    QVERIFY(!f.w().Timer1->isEnabled());
+    // A tick that still arrives does nothing to the unloaded window.
+    const QString shown = f.number();
+    f.tick();
+    QCOMPARE(f.number(), shown);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
