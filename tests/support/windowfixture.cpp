@@ -53,6 +53,27 @@ QStringList WindowFixture::commands() const
     return shown;
 }
 
+QString WindowFixture::screen() const
+{
+    const LightColor c = numberColor();
+    const QString colour = c == Red      ? QStringLiteral("red")
+                           : c == Yellow ? QStringLiteral("yellow")
+                           : c == Green  ? QStringLiteral("green")
+                                         : QStringLiteral("other");
+    return QStringLiteral("%1 [%2] %3 %4").arg(lamps(), number(), colour, letters());
+}
+
+QString WindowFixture::phaseLabel() const
+{
+    return window->Lblfase->text();
+}
+
+void WindowFixture::configure(const QString &prep, const QString &shoot, const QString &warn)
+{
+    setTimes(prep, shoot, warn);
+    window->ApplySettings();
+}
+
 void WindowFixture::ticks(int count)
 {
     for (int i = 0; i < count; ++i)
@@ -64,4 +85,18 @@ void WindowFixture::setTimes(const QString &prep, const QString &shoot, const QS
     window->TxtPrep->setText(prep);
     window->TxtSegundos->setText(shoot);
     window->TxtAviso->setText(warn);
+}
+
+QString WindowFixture::heard()
+{
+    QStringList out;
+    const QList<RecordingSound::Play> &plays = sound.plays();
+    for (qsizetype i = m_heardCount; i < plays.size(); ++i) {
+        QString name = plays[i].name;
+        name.chop(4); // ".wav"
+        out << QStringLiteral("%1@%2").arg(name).arg(plays[i].atMs - m_heardFrom);
+    }
+    m_heardCount = plays.size();
+    m_heardFrom = sound.nowMs();
+    return out.join(u' ');
 }

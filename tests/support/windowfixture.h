@@ -23,12 +23,26 @@ struct WindowFixture
     QString letters() const;        // e.g. "AB"
     // Names of the command images shown, in footer order.
     QStringList commands() const;
+    // What the audience sees, e.g. "yellow [  2] yellow AB": lit lamps, the
+    // number's text, its colour, the letters.
+    QString screen() const;
+    QString phaseLabel() const;
+
+    // Sounds played since the last call, e.g. "beep@0 beep@500", each at its
+    // virtual time after that call.
+    QString heard();
 
     void tick() { window->onTimer1Tick(); }
     void ticks(int count);
     // Sets the panel texts, as a person typing into the boxes.
     void setTimes(const QString &prep, const QString &shoot, const QString &warn);
+    // Sets the times and closes the panel with them applied.
+    void configure(const QString &prep, const QString &shoot, const QString &warn);
 
     RecordingSound sound;
     std::unique_ptr<frmTimer> window;
+
+private:
+    qsizetype m_heardCount = 0;
+    qint64 m_heardFrom = 0;
 };
