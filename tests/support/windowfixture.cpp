@@ -2,6 +2,7 @@
 
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "mainwindow/toolkit/shapecontrol.h"
+#include "terms/frmsplash.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,9 @@
 WindowFixture::WindowFixture(int width, int height, float twipsPerPixel)
     : window(std::make_unique<frmTimer>(ScreenMetrics::ofPixels(width, height, twipsPerPixel)))
 {
+    // Showing the scoreboard opens the terms of use over it; close them at once
+    // so they keep no input from the test. Terms tests answer them their own way.
+    FrmSplash::setAnswerForTests([](FrmSplash &terms) { terms.close(); });
 }
 
 QString WindowFixture::lamps() const
