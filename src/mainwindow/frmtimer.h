@@ -134,8 +134,14 @@ public:
     void ShowCentreBanner();
     void HideCentreBanner();
 
+    // --- Terms of use (terms/activation.cpp) -----------------------------------
+    // Each time the window becomes active; only the first shows the terms window.
+    void onActivate();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Routes the window's activation to onActivate.
+    bool event(QEvent *event) override;
 
 private:
     // Building the controls (mainwindow/build*.cpp).

@@ -1,0 +1,66 @@
+// What the terms-of-use window does: its load, the acceptance box, the close
+// button, and its showing over the scoreboard.
+#include "frmsplash.h"
+
+#include "multilinetextbox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+std::function<void(FrmSplash &)> &answerForTests()
+{
+    static std::function<void(FrmSplash &)> answer;
+    return answer;
+}
+
+} // namespace
+
+void FrmSplash::onLoad()
+{
+    Text1->setText(Label1->text() + CrLf + CrLf);
+    Text1->setText(Text1->text() + Label2->text() + CrLf + CrLf);
+    Text1->setText(Text1->text() + Label3->text() + CrLf + CrLf);
+    Text1->setText(Text1->text() + Label4->text() + CrLf + CrLf);
+    Text1->setText(Text1->text() + Label5->text() + CrLf + CrLf);
+}
+
+void FrmSplash::onCheck1Click()
+{
+    if (Check1->checkState() == Qt::Checked)
+        CmdAceptar->setEnabled(true);
+}
+
+void FrmSplash::onCmdAceptarClick()
+{
+    close();
+}
+
+void FrmSplash::showModal(const QScreen *screen)
+{
+    if (screen)
+        centreOn(*screen);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    if (answerForTests())
+        answerForTests()(*this);
+}
+
+void FrmSplash::centreOn(const QScreen &screen)
+{
+    const QRectF area = screen.geometry();
+    const QPointF centre(area.center().x() * m_twips.twipsPerPixelX(),
+                         area.center().y() * m_twips.twipsPerPixelY());
+    m_twips.setLeft(this, float(centre.x()) - m_twips.width(this) / 2);
+    m_twips.setTop(this, float(centre.y()) - m_twips.height(this) / 2);
+}
+
+void FrmSplash::setAnswerForTests(std::function<void(FrmSplash &)> answer)
+{
+    answerForTests() = std::move(answer);
+}
