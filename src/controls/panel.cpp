@@ -63,6 +63,25 @@ bool frmTimer::ValidatePanel()
     return firstRefused == nullptr;
 }
 
+bool frmTimer::focusNextPrevChild(bool next)
+{
+    QRadioButton *option = OptTurnoAb;
+    for (QRadioButton *candidate : {OptCalentamiento, OptSinTurnos, OptTurnoCD, OptTurnoAb}) {
+        if (candidate->isChecked())
+            option = candidate;
+    }
+    const QList<QWidget *> cycle = {TxtPrep, TxtSegundos, TxtAviso, option};
+    QWidget *current = focusWidget();
+    if (qobject_cast<QRadioButton *>(current))
+        current = option;
+    const qsizetype at = cycle.indexOf(current);
+    if (at < 0 || FraDatos->isHidden())
+        return QWidget::focusNextPrevChild(next);
+    cycle[(at + (next ? 1 : cycle.size() - 1)) % cycle.size()]->setFocus(next ? Qt::TabFocusReason
+                                                                              : Qt::BacktabFocusReason);
+    return true;
+}
+
 void frmTimer::ApplySettings()
 {
     SetLight(Red);

@@ -140,6 +140,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Tab in the panel: the three times, then the option group as one stop.
+    bool focusNextPrevChild(bool next) override;
     // Routes the window's activation to onActivate.
     bool event(QEvent *event) override;
 
