@@ -1,23 +1,15 @@
 // Standard ends: the timeline of an end, the advance in every phase, and the
 // alternation of the pair that starts.
 #include "mainwindow/toolkit/imagecontrol.h"
-#include "support/windowfixture.h"
+#include "support/endtimeline.h"
 
 #include <QRadioButton>
 #include <QTest>
 
 namespace {
 
-struct Tick
-{
-    const char *label;  // phase label written by the tick
-    const char *screen; // lamps [number] colour letters
-    const char *heard;  // sounds, at virtual ms from the tick's start
-    int phase;          // phase after the tick
-};
-
 // Preparation 2, shooting 3, warning 1, "AB".
-const Tick workedEnd[] = {
+const std::initializer_list<TimelineTick> workedEnd = {
     {"0", "yellow [  2] yellow AB", "beep@0 beep@500", 1},
     {"1", "yellow [  1] yellow AB", "", 2},
     {"2", "green [  3] green AB", "beep@0", 2},
@@ -32,31 +24,6 @@ const Tick workedEnd[] = {
     {"4", "red [  3] red CD", "beep@0", 5},
     {"5", "red [  3] red CD", "", 5},
 };
-
-void checkTicks(WindowFixture &f, const Tick *begin, const Tick *end)
-{
-    int n = 1;
-    for (const Tick *t = begin; t != end; ++t, ++n) {
-        f.heard();
-        f.tick();
-        const QByteArray where = "tick " + QByteArray::number(n);
-        QVERIFY2(f.phaseLabel() == QLatin1String(t->label), where);
-        QVERIFY2(f.screen() == QLatin1String(t->screen), where + ": " + f.screen().toUtf8());
-        QVERIFY2(f.heard() == QLatin1String(t->heard), where);
-        QVERIFY2(f.w().phase == t->phase, where);
-    }
-}
-
-// Ticks until the end closes; the number of ticks it took.
-int ticksToClose(WindowFixture &f, int limit = 1000)
-{
-    for (int n = 1; n <= limit; ++n) {
-        f.tick();
-        if (f.w().running == 0)
-            return n;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -87,7 +54,7 @@ void TestRunEnds::workedTimeline()
     WindowFixture f;
     f.configure("2", "3", "1");
     f.w().onCmdStartClick();
-    checkTicks(f, std::begin(workedEnd), std::end(workedEnd));
+    checkTimeline(f, workedEnd);
     QCOMPARE(f.w().running, qint16(0));
     QCOMPARE(f.w().swapOrder, 1);
 
@@ -102,7 +69,7 @@ void TestRunEnds::closeShowsIdleScoreboard()
     WindowFixture f;
     f.configure("2", "3", "1");
     f.w().onCmdStartClick();
-    QCOMPARE(ticksToClose(f), 12);
+    QCOMPARE(ticksUntilIdle(f), 12);
     frmTimer &w = f.w();
     QVERIFY(!w.ImgBannerCentro->isHidden());
     QVERIFY(w.ImgBanner->isHidden());
@@ -116,7 +83,7 @@ void TestRunEnds::defaultEndLasts282Ticks()
 {
     WindowFixture f;
     f.w().onCmdStartClick();
-    QCOMPARE(ticksToClose(f), 282);
+    QCOMPARE(ticksUntilIdle(f), 282);
     QCOMPARE(f.screen(), QStringLiteral("red [120] red CD"));
 }
 
@@ -143,7 +110,7 @@ void TestRunEnds::pairsAlternate()
         f.ticks(2); // shooting 0, change-over
         f.tick();   // second pair's preparation
         seen << f.letters();
-        QCOMPARE(ticksToClose(f, 5), 1);
+        QCOMPARE(ticksUntilIdle(f, 5), 1);
     }
     QCOMPARE(seen, halves);
 }
@@ -153,7 +120,7 @@ void TestRunEnds::optionSwitchedBetweenEnds()
     WindowFixture f;
     f.configure("1", "0", "0");
     f.w().onCmdStartClick();
-    QCOMPARE(ticksToClose(f), 4);
+    QCOMPARE(ticksUntilIdle(f), 4);
     QCOMPARE(f.w().swapOrder, 1);
     // "CD" chosen while the rotation stands at 1: the next end starts with A, B.
     f.w().OptTurnoCD->setChecked(true);
