@@ -37,6 +37,10 @@ FrmSplash::FrmSplash(const TwipsGeometry &twips)
     buildWindow();
     buildControls();
     buildParagraphs();
+    // Stacked front to back in this order.
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             Check1, Text1, CmdAceptar, Label5, Label4, Label3, Label2, Label1})
+        control->lower();
     onLoad();
 }
 
@@ -57,31 +61,25 @@ void FrmSplash::buildWindow()
 
 void FrmSplash::buildControls()
 {
-    // Made front to back; each one goes behind those made before it.
-    Check1 = new QCheckBox(QStringLiteral("He leído y acepto las condiciones de uso."), this);
-    Check1->setFont(face(QStringLiteral("MS Sans Serif"), true));
-    m_twips.setFontPoints(Check1, 8.25F);
-    setBackground(Check1, White);
-    m_twips.place(Check1, 180, 5520, 5055, 345);
-    Check1->lower();
-
-    Text1 = new MultiLineTextBox(this);
-    Text1->setFont(face(QStringLiteral("MS Sans Serif"), false));
-    m_twips.setFontPoints(Text1, 9.75F);
-    m_twips.place(Text1, 150, 180, 8145, 5205);
-    Text1->lower();
-
+    // Made in keyboard order (the button, the text, the box), which is the
+    // focus chain. While the button is disabled it is passed over, so the text
+    // box has the focus when the window opens.
     CmdAceptar = new QPushButton(QStringLiteral("Cerrar ventana"), this);
     CmdAceptar->setFont(face(QStringLiteral("MS Sans Serif"), false));
     m_twips.setFontPoints(CmdAceptar, 8.25F);
     m_twips.place(CmdAceptar, 5850, 5400, 1875, 435);
     CmdAceptar->setEnabled(false);
-    CmdAceptar->lower();
 
-    // Keyboard order: the button, the text, the box. While the button is
-    // disabled it is passed over, so the text box has the focus on opening.
-    setTabOrder(CmdAceptar, Text1);
-    setTabOrder(Text1, Check1);
+    Text1 = new MultiLineTextBox(this);
+    Text1->setFont(face(QStringLiteral("MS Sans Serif"), false));
+    m_twips.setFontPoints(Text1, 9.75F);
+    m_twips.place(Text1, 150, 180, 8145, 5205);
+
+    Check1 = new QCheckBox(QStringLiteral("He leído y acepto las condiciones de uso."), this);
+    Check1->setFont(face(QStringLiteral("MS Sans Serif"), true));
+    m_twips.setFontPoints(Check1, 8.25F);
+    setBackground(Check1, White);
+    m_twips.place(Check1, 180, 5520, 5055, 345);
 
     connect(Check1, &QCheckBox::clicked, this, &FrmSplash::onCheck1Click);
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmSplash::onCmdAceptarClick);
@@ -127,6 +125,5 @@ QLabel *FrmSplash::makeParagraph(const QString &caption, float left, float top, 
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_twips.place(label, left, top, 4695, height);
     label->hide();
-    label->lower();
     return label;
 }
