@@ -7,6 +7,10 @@
 namespace {
 
 constexpr int MaxWholeDigits = 5; // 32768 has five digits
+// Exponents are capped far beyond any text's length, so the cap never changes
+// where the point lands relative to the digits (a megabyte of digits needs an
+// exponent of a million to be brought back into range).
+constexpr qint64 ExponentCap = qint64(1) << 53;
 constexpr qint64 Min16 = std::numeric_limits<qint16>::min();
 constexpr qint64 Max16 = std::numeric_limits<qint16>::max();
 
@@ -96,7 +100,7 @@ Decimal scanDecimal(const QString &s)
             expNegative = s[i++] == u'-';
         qint64 exponent = 0;
         for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i)
-            exponent = std::min<qint64>(exponent * 10 + digitValue(s[i]), 1000000);
+            exponent = std::min<qint64>(exponent * 10 + digitValue(s[i]), ExponentCap);
         d.pointAt += expNegative ? -exponent : exponent;
     }
     return d;
