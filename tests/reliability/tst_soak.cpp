@@ -1,0 +1,242 @@
+// Twelve hours of simulated use: the real scoreboard driven tick by tick
+// through a seeded random mix of everything an operator can do, with the
+// invariants the audience and the operator rely on checked after every event.
+//
+// TARVELON_SOAK_SEED repeats a run; TARVELON_SOAK_TICKS sets its length
+// (43200, twelve hours of ticks, when unset).
+#include "mainwindow/toolkit/framecontrol.h"
+#include "mainwindow/toolkit/imagecontrol.h"
+#include "support/windowfixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+private slots:
+    void twelveHoursOfUse();
+};
+
+namespace {
+
+quint32 envNumber(const char *name, quint32 fallback)
+{
+    bool ok = false;
+    const quint32 value = qEnvironmentVariable(name).toUInt(&ok);
+    return ok ? value : fallback;
+}
+
+// Resident memory of this process in kB.
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+bool isFlag(qint16 value)
+{
+    return value == 0 || value == 1;
+}
+
+// The texts an operator might leave in a time box: good, odd and wrong.
+const QStringList Times = {"2",  "3",   "1",      "0",     "5",   "20",  "120", "30",
+                           "",   "-5",  "-32768", "32767", "40000", "99999999999",
+                           "abc", "12.5", "1e3",  " 7 ",   "&H10", "1,5", "--3", "4\t"};
+
+class Operator
+{
+public:
+    Operator(frmTimer &w, quint32 seed)
+        : m_w(w)
+        , m_random(seed)
+    {
+    }
+
+    // How many events come between this tick and the last.
+    int eventsBeforeTick() { return m_random.bounded(4); }
+
+    // One event an operator can cause; returns its name.
+    QString act()
+    {
+        const int pick = m_random.bounded(100);
+        if (pick < 45)
+            return click();
+        if (pick < 75)
+            return movePointer();
+        if (pick < 90)
+            return editTime();
+        return chooseOption();
+    }
+
+private:
+    QString click()
+    {
+        // Only what can be clicked: a hidden image takes no clicks.
+        const std::pair<ImageControl *, void (frmTimer::*)()> commands[] = {
+            {m_w.CmdStart, &frmTimer::onCmdStartClick},
+            {m_w.CmdPause, &frmTimer::onCmdPauseClick},
+            {m_w.CmdStop, &frmTimer::onCmdStopClick},
+            {m_w.CmdAvance, &frmTimer::onCmdAvanceClick},
+            {m_w.CmdRecoger, &frmTimer::onCmdRecogerClick},
+            {m_w.CmdConfig, &frmTimer::onCmdConfigClick},
+            {m_w.Imgcerrardatos, &frmTimer::onImgcerrardatosClick},
+        };
+        const auto &[image, handler] = commands[m_random.bounded(int(std::size(commands)))];
+        if (image->isHidden() || (image == m_w.Imgcerrardatos && m_w.FraDatos->isHidden()))
+            return QStringLiteral("-");
+        (m_w.*handler)();
+        return image->toolTip().isEmpty() ? QStringLiteral("close panel") : image->toolTip();
+    }
+
+    QString movePointer()
+    {
+        switch (m_random.bounded(3)) {
+        case 0:
+            m_w.onFraPrincipalMouseMove();
+            return QStringLiteral("move display");
+        case 1:
+            m_w.onImgBannerMouseMove();
+            return QStringLiteral("move banner");
+        default:
+            m_w.onFraPieMouseMove();
+            return QStringLiteral("move footer");
+        }
+    }
+
+    QString editTime()
+    {
+        QLineEdit *boxes[] = {m_w.TxtPrep, m_w.TxtSegundos, m_w.TxtAviso};
+        QLineEdit *box = boxes[m_random.bounded(3)];
+        const QString text = Times[m_random.bounded(Times.size())];
+        box->setText(text);
+        return QStringLiteral("type \"%1\"").arg(text);
+    }
+
+    QString chooseOption()
+    {
+        QRadioButton *options[] = {m_w.OptTurnoAb, m_w.OptTurnoCD, m_w.OptSinTurnos,
+                                   m_w.OptCalentamiento};
+        QRadioButton *option = options[m_random.bounded(4)];
+        // The options lie in the panel: reachable only while it is open.
+        if (m_w.FraDatos->isHidden())
+            return QStringLiteral("-");
+        option->click();
+        return QStringLiteral("choose ") + option->text();
+    }
+
+    frmTimer &m_w;
+    QRandomGenerator m_random;
+};
+
+// What must hold after every event; empty when all of it does.
+QString broken(WindowFixture &f)
+{
+    frmTimer &w = f.w();
+    const QString lamps = f.lamps();
+    if (lamps != u"red" && lamps != u"yellow" && lamps != u"green")
+        return QStringLiteral("lamps lit: \"%1\"").arg(lamps);
+    if (f.number().size() != 3)
+        return QStringLiteral("number text \"%1\"").arg(f.number());
+    if (w.phase < 0 || w.phase > 5)
+        return QStringLiteral("phase %1").arg(w.phase);
+    for (qint16 flag : {w.running, w.stopRequested, w.advanceRequested, w.stateEntered1,
+                        w.stateEntered2, w.stateEntered3, w.stateEntered4}) {
+        if (!isFlag(flag))
+            return QStringLiteral("a flag holds %1").arg(flag);
+    }
+    if (w.pauseState < 0 || w.pauseState > 2)
+        return QStringLiteral("pauseState %1").arg(w.pauseState);
+    if (w.swapOrder != 0 && w.swapOrder != 1)
+        return QStringLiteral("swapOrder %1").arg(w.swapOrder);
+    const QStringList commands = f.commands();
+    if (commands != QStringList{"Start", "PickUp"} && commands != QStringList{"Pause", "Next", "Finish"})
+        return QStringLiteral("commands shown: %1").arg(commands.join(u' '));
+    if (w.isUnloaded())
+        return QStringLiteral("the window was unloaded");
+    return {};
+}
+
+} // namespace
+
+void TestSoak::twelveHoursOfUse()
+{
+    const quint32 seed = envNumber("TARVELON_SOAK_SEED", QRandomGenerator::global()->generate());
+    const quint32 ticks = envNumber("TARVELON_SOAK_TICKS", 43200);
+    qInfo("soak: seed %u, %u ticks (TARVELON_SOAK_SEED=%u repeats it)", seed, ticks, seed);
+
+    WindowFixture f;
+    f.configure("2", "3", "1"); // short ends, so that many of them run out
+    Operator person(f.w(), seed);
+    QStringList recent; // the last events, for the failure message
+    qint64 rssAtStart = 0;
+    qint64 slowestMs = 0;
+    QElapsedTimer clock;
+    // What the run went through, so that a run stuck in one state cannot pass.
+    QSet<int> phasesSeen;
+    int endsOver = 0;
+    int pausesHeld = 0;
+    qint16 lastPhase = 0;
+    qint16 lastPause = 0;
+
+    for (quint32 tick = 1; tick <= ticks; ++tick) {
+        const int events = person.eventsBeforeTick();
+        for (int e = 0; e <= events; ++e) {
+            clock.start();
+            const QString what = e == events ? QStringLiteral("tick") : person.act();
+            if (e == events)
+                f.tick();
+            slowestMs = std::max(slowestMs, clock.elapsed());
+            recent.append(QStringLiteral("%1:%2").arg(tick).arg(what));
+            if (recent.size() > 12)
+                recent.removeFirst();
+            const QString fault = broken(f);
+            if (!fault.isEmpty()) {
+                QFAIL(qPrintable(QStringLiteral("%1 after %2 (seed %3)")
+                                     .arg(fault, recent.join(QStringLiteral(", ")))
+                                     .arg(seed)));
+            }
+        }
+        const frmTimer &w = f.w();
+        endsOver += w.phase == 5 && lastPhase != 5 ? 1 : 0;
+        pausesHeld += w.pauseState == 2 && lastPause != 2 ? 1 : 0;
+        lastPhase = w.phase;
+        lastPause = w.pauseState;
+        phasesSeen.insert(w.phase);
+        f.sound.clear(); // the stand-in's own record is not the program's memory
+        if (tick == std::min<quint32>(ticks, 2000))
+            rssAtStart = residentKb(); // after the caches have filled
+    }
+    const qint64 rssAtEnd = residentKb();
+    qInfo("soak: resident memory %lld kB -> %lld kB, slowest event %lld ms, %d ends over, %d pauses",
+          rssAtStart, rssAtEnd, slowestMs, endsOver, pausesHeld);
+    if (ticks >= 43200) {
+        QCOMPARE(phasesSeen.size(), 6);
+        QVERIFY2(endsOver > 100 && pausesHeld > 100, "the operator hardly used the scoreboard");
+    }
+    QVERIFY2(slowestMs < 2000, qPrintable(QStringLiteral("an event took %1 ms (seed %2)")
+                                              .arg(slowestMs)
+                                              .arg(seed)));
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed memory back on purpose; it checks leaks itself.
+    QVERIFY2(rssAtEnd - rssAtStart < 4096,
+             qPrintable(QStringLiteral("resident memory grew from %1 kB to %2 kB (seed %3)")
+                            .arg(rssAtStart)
+                            .arg(rssAtEnd)
+                            .arg(seed)));
+#endif
+}
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
