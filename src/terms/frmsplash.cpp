@@ -15,8 +15,9 @@ constexpr quint32 White = 0xFFFFFF;
 
 void setBackground(QWidget *widget, quint32 bgr)
 {
+    // Filled with the role the widget fills with: Button for a check box.
     QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, fromBgr(bgr));
+    pal.setColor(widget->backgroundRole(), fromBgr(bgr));
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
 }

@@ -85,7 +85,9 @@ private slots:
     void paragraphLabelsAreNeverShown();
     void windowSizeFollowsTwipsPerPixel_data();
     void windowSizeFollowsTwipsPerPixel();
+    void resizingMovesNothingInside();
     void windowStandsAloneWithCloseBox();
+    void whiteBehindTheControls();
     void opensCentredAndModal();
     void closeButtonDisabledAtFirst();
     void tickingEnablesCloseButtonForGood_data();
@@ -166,6 +168,19 @@ void TestTerms::windowSizeFollowsTwipsPerPixel()
     QCOMPARE(terms->twips().height(terms.window), 5925.0F);
 }
 
+void TestTerms::resizingMovesNothingInside()
+{
+    Terms terms;
+    QVERIFY(terms.open());
+    const QList<QRect> before{terms->Text1->geometry(), terms->Check1->geometry(),
+                              terms->CmdAceptar->geometry()};
+    terms->resize(900, 700);
+    QTRY_COMPARE(terms->size(), QSize(900, 700));
+    const QList<QRect> after{terms->Text1->geometry(), terms->Check1->geometry(),
+                             terms->CmdAceptar->geometry()};
+    QCOMPARE(after, before);
+}
+
 void TestTerms::windowStandsAloneWithCloseBox()
 {
     Terms terms;
@@ -176,8 +191,16 @@ void TestTerms::windowStandsAloneWithCloseBox()
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QCOMPARE(terms->palette().color(QPalette::Window), QColor(Qt::white));
-    QCOMPARE(terms->Check1->palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+void TestTerms::whiteBehindTheControls()
+{
+    // As drawn: the window around the text box, and the check box beyond its caption.
+    Terms terms;
+    const QImage window = terms->grab().toImage();
+    QCOMPARE(window.pixelColor(4, 4), QColor(Qt::white));
+    const QImage box = terms->Check1->grab().toImage();
+    QCOMPARE(box.pixelColor(box.width() - 3, box.height() / 2), QColor(Qt::white));
 }
 
 void TestTerms::opensCentredAndModal()
