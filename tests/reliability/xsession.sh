@@ -1,0 +1,125 @@
+# Shell helpers for the tests that run the real program on a virtual display:
+# a private X server with a window manager, an optional private sound server,
+# and the operator's hand on the scoreboard at 1024x768. Sourced, not run.
+# Every process started here is ended by the EXIT trap, each by its own id.
+
+set -euo pipefail
+
+started=()
+workdir=$(mktemp -d)
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits up to $1 seconds for the command in the remaining arguments to succeed.
+wait_for() {
+  local seconds=$1
+  shift
+  local until=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $until ] || return 1
+    sleep 0.1
+  done
+}
+
+# A private home and runtime folder, so nothing of the host session is used.
+export HOME=$workdir/home XDG_RUNTIME_DIR=$workdir/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY
+
+# Xvfb on display :$1 at 1024x768 (-noreset: the pointer stays put between
+# clients), and openbox, without which Qt never activates the window.
+start_display() {
+  export DISPLAY=:$1
+  rm -f "/tmp/.X11-unix/X$1" "/tmp/.X$1-lock"
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -noreset -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  started+=("$xvfb_pid")
+  wait_for 10 xdpyinfo || fail "Xvfb did not start on $DISPLAY"
+  openbox >"$workdir/openbox.log" 2>&1 &
+  started+=($!)
+  wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+}
+
+# PulseAudio with one null sink in a runtime folder of its own.
+start_sound_server() {
+  export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    -L module-native-protocol-unix -L "module-null-sink sink_name=board rate=16000 channels=1" \
+    >>"$workdir/pulse.log" 2>&1 &
+  pulse_pid=$!
+  started+=("$pulse_pid")
+  wait_for 15 pactl info || fail "the sound server did not start"
+}
+
+# No sound server at all: the socket the program is pointed at does not exist.
+no_sound_server() {
+  export PULSE_SERVER=unix:$workdir/no-such-server
+}
+
+# Runs the command in the arguments (the program, or a tracer running it) in the
+# folder of $program, where its sounds lie; output in $workdir/program.log.
+start_program() {
+  (cd "$(dirname "$program")" && exec "$@") >"$workdir/program.log" 2>&1 &
+  program_pid=$!
+  started+=("$program_pid")
+  wait_for 30 xdotool search --name "^Condiciones de uso$" || { xwininfo -root -tree | grep -v "has no name" >&2; cat "$workdir/program.log" >&2; fail "the program showed no terms window"; }
+}
+
+# Ticks the acceptance box of the terms window and closes it, as a user does.
+accept_terms() {
+  local id x y
+  id=$(xdotool search --name '^Condiciones de uso$' | head -1)
+  x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+  sleep 0.5
+  xdotool mousemove $((x + 20)) $((y + 379)) click 1
+  sleep 0.3
+  xdotool mousemove $((x + 452)) $((y + 374)) click 1
+  wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Condiciones de uso$'" ||
+    fail "the terms window did not close"
+}
+
+# Uncovers the footer as an operator does (pointer over the display, down onto
+# the footer banner, which arms and hides it, then over the bare footer, which
+# keeps it away for two seconds) and clicks the footer image centred at $1,$2.
+click_footer() {
+  xdotool mousemove 330 560
+  sleep 0.2
+  xdotool mousemove 200 700
+  sleep 0.2
+  xdotool mousemove 210 700
+  sleep 0.2
+  xdotool mousemove "$1" "$2" click 1
+}
+click_start() { click_footer 330 701; }
+click_pick_up() { click_footer 560 703; }
+click_close() { click_footer 974 701; }
+
+# Kills the X server as a crash or a pulled cable would.
+kill_display() {
+  kill -9 "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+}
+
+# Waits up to $1 seconds for the program to end; its exit status goes to program_rc.
+await_program() {
+  local until=$((SECONDS + $1))
+  while kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid")" != Z ]; do
+    [ $SECONDS -lt $until ] || fail "the program did not end within $1 s"
+    sleep 0.1
+  done
+  program_rc=0
+  wait "$program_pid" || program_rc=$?
+}
