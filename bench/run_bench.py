@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Runs every measurement of the benchmark against a built tree and prints
+one table of figures, with the machine it ran on.
+
+The in-process measurements are modes of the tarvelon_bench program (linked
+to the scoreboard's own library); start-up, CPU use and the program's memory
+are read from the real tarvelon process. Everything runs on private X
+servers (1920x1080 and 1024x768, with openbox) and a private PulseAudio
+server with a null sink."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import benchenv
+import realprocess
+from table import print_table
+
+FULL = dict(tick_seconds=300, cost_ticks=3000, draw_samples=300, ends=1000, sound_calls=200,
+            start_runs=11, idle_s=60, running_s=60)
+SMOKE = dict(tick_seconds=8, cost_ticks=200, draw_samples=30, ends=20, sound_calls=10,
+             start_runs=2, idle_s=3, running_s=3)
+SIZES = ((1920, 1080), (1024, 768))
+
+
+def run_mode(bench, env, cwd, mode, timeout, **options):
+    """Runs one mode of tarvelon_bench; its RESULT and INFO lines as dicts."""
+    argv = [bench, mode]
+    for name, value in options.items():
+        argv += ["--" + name, str(value)]
+    out = subprocess.run(argv, env=env, cwd=cwd, capture_output=True, text=True, timeout=timeout)
+    figures, facts = {}, {}
+    for line in out.stdout.splitlines():
+        parts = line.split("\t")
+        if parts[0] == "RESULT" and len(parts) == 4:
+            figures[parts[1]] = (float(parts[2]), parts[3])
+        elif parts[0] == "INFO" and len(parts) == 3:
+            facts[parts[1]] = parts[2]
+    if out.returncode != 0:
+        raise RuntimeError("tarvelon_bench %s failed (%d): %s%s"
+                           % (mode, out.returncode, out.stdout[-2000:], out.stderr[-2000:]))
+    return figures, facts
+
+
+def step(text):
+    print("== " + text, file=sys.stderr, flush=True)
+
+
+def measure_all(plan, bench, program, scratch):
+    children = benchenv.Children(scratch)
+    figures, facts = {}, {}
+    appdir = os.path.dirname(program)
+    try:
+        env = benchenv.base_environment(os.path.join(scratch, "home"))
+        sound = benchenv.start_sound_server(children, env, scratch)
+        desktops = {size: benchenv.start_desktop(children, sound, *size) for size in SIZES}
+        silent = benchenv.no_sound_server(env, scratch)
+
+        def gather(result):
+            figures.update(result[0])
+            facts.update(result[1])
+
+        for (w, h), denv in desktops.items():
+            step("start-up at %dx%d, %d starts" % (w, h, plan["start_runs"]))
+            gather(run_mode(bench, denv, appdir, "startup", 300, program=program,
+                            runs=plan["start_runs"], label="start.%dx%d" % (w, h)))
+            step("drawing at %dx%d" % (w, h))
+            gather(run_mode(bench, denv, appdir, "draw", 300, samples=plan["draw_samples"]))
+        big = desktops[SIZES[0]]
+        step("tick cost")
+        gather(run_mode(bench, big, appdir, "cost", 300, ticks=plan["cost_ticks"]))
+        step("memory over %d ends" % plan["ends"])
+        gather(run_mode(bench, big, appdir, "memory", 600, ends=plan["ends"]))
+        step("sound call, with a sound server and without one")
+        gather(run_mode(bench, sound, appdir, "sound", 300, calls=plan["sound_calls"],
+                        label="server"))
+        gather(run_mode(bench, silent, appdir, "sound", 300, calls=plan["sound_calls"],
+                        label="none"))
+        step("the real program: %d s idle, %d s running an end"
+             % (plan["idle_s"], plan["running_s"]))
+        figures.update(realprocess.measure(children, big, program, bench, *SIZES[0],
+                                           plan["idle_s"], plan["running_s"]))
+        step("tick timing for %d s" % plan["tick_seconds"])
+        gather(run_mode(bench, big, appdir, "ticks", plan["tick_seconds"] + 120,
+                        seconds=plan["tick_seconds"]))
+    finally:
+        children.stop_all()
+    return figures, facts
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", required=True, help="the built tree (with TARVELON_BENCH=ON)")
+    parser.add_argument("--smoke", action="store_true", help="a short run that only checks it works")
+    parser.add_argument("--tick-seconds", type=int, help="length of the tick timing run")
+    parser.add_argument("--save", help="also write the table to this file")
+    args = parser.parse_args()
+
+    plan = dict(SMOKE if args.smoke else FULL)
+    if args.tick_seconds:
+        plan["tick_seconds"] = args.tick_seconds
+    build = os.path.abspath(args.build)
+    bench = os.path.join(build, "bench", "tarvelon_bench")
+    program = os.path.join(build, "src", "app", "tarvelon")
+    scratch = benchenv.scratch_folder()
+    about = benchenv.machine()
+    about["load_before"] = benchenv.load_average()
+    started = time.monotonic()
+    try:
+        figures, facts = measure_all(plan, bench, program, scratch)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    about["load_after"] = benchenv.load_average()
+    about["minutes"] = "%.1f" % ((time.monotonic() - started) / 60)
+    about["qt"] = facts.get("qt", about["qt"])
+    lines = print_table(figures, about, smoke=args.smoke)
+    if args.save:
+        with open(args.save, "w") as out:
+            out.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
