@@ -6,26 +6,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-namespace {
-
-// Preparation 2, shooting 3, warning 1, "AB".
-const std::initializer_list<TimelineTick> workedEnd = {
-    {"0", "yellow [  2] yellow AB", "beep@0 beep@500", 1},
-    {"1", "yellow [  1] yellow AB", "", 2},
-    {"2", "green [  3] green AB", "beep@0", 2},
-    {"2", "green [  2] green AB", "", 2},
-    {"2", "yellow [  1] yellow AB", "", 2},
-    {"2", "red [  0] yellow AB", "beep@0", 3},
-    {"3", "yellow [  2] yellow CD", "beep@0 beep@500", 3},
-    {"3", "yellow [  1] yellow CD", "", 4},
-    {"4", "green [  3] green CD", "beep@0", 4},
-    {"4", "green [  2] green CD", "", 4},
-    {"4", "yellow [  1] yellow CD", "", 4},
-    {"4", "red [  3] red CD", "beep@0", 5},
-    {"5", "red [  3] red CD", "", 5},
-};
-
-} // namespace
 
 class TestRunEnds : public QObject
 {
@@ -54,7 +34,7 @@ void TestRunEnds::workedTimeline()
     WindowFixture f;
     f.configure("2", "3", "1");
     f.w().onCmdStartClick();
-    checkTimeline(f, workedEnd);
+    checkTimeline(f, twoPairEnd());
     QCOMPARE(f.w().running, qint16(0));
     QCOMPARE(f.w().swapOrder, 1);
 

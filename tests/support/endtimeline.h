@@ -14,7 +14,7 @@ struct TimelineTick
 };
 
 // Ticks once per row and checks each row.
-inline void checkTimeline(WindowFixture &f, std::initializer_list<TimelineTick> rows)
+inline void checkTimeline(WindowFixture &f, const QList<TimelineTick> &rows)
 {
     int n = 1;
     for (const TimelineTick &t : rows) {
@@ -26,6 +26,28 @@ inline void checkTimeline(WindowFixture &f, std::initializer_list<TimelineTick> 
         QVERIFY2(f.heard() == QLatin1String(t.heard), where);
         QVERIFY2(f.w().phase == t.phase, where);
     }
+}
+
+// A two-pair end with preparation 2, shooting 3, warning 1, first pair A and B,
+// from the first tick after Start. Standard and warm-up ends both run it.
+inline const QList<TimelineTick> &twoPairEnd()
+{
+    static const QList<TimelineTick> rows = {
+        {"0", "yellow [  2] yellow AB", "beep@0 beep@500", 1},
+        {"1", "yellow [  1] yellow AB", "", 2},
+        {"2", "green [  3] green AB", "beep@0", 2},
+        {"2", "green [  2] green AB", "", 2},
+        {"2", "yellow [  1] yellow AB", "", 2},
+        {"2", "red [  0] yellow AB", "beep@0", 3},
+        {"3", "yellow [  2] yellow CD", "beep@0 beep@500", 3},
+        {"3", "yellow [  1] yellow CD", "", 4},
+        {"4", "green [  3] green CD", "beep@0", 4},
+        {"4", "green [  2] green CD", "", 4},
+        {"4", "yellow [  1] yellow CD", "", 4},
+        {"4", "red [  3] red CD", "beep@0", 5},
+        {"5", "red [  3] red CD", "", 5},
+    };
+    return rows;
 }
 
 // Ticks until the sequence stops running; the number of ticks it took.
