@@ -35,7 +35,10 @@ void frmTimer::buildPanel()
     groupFont.setBold(true);
     Frame1->setFont(groupFont);
     m_twips.setFontPoints(Frame1, 12);
-    setBackground(Frame1, white);
+    // A plain white box with a thin outline and the caption in its top edge.
+    Frame1->setStyleSheet(QStringLiteral(
+        "QGroupBox { background-color: white; border: 1px solid #a0a0a0; margin-top: 0.6em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     Frame1->setAttribute(Qt::WA_NoMousePropagation);
     m_twips.place(Frame1, 4770, 180, 4125, 1455);
 
@@ -43,7 +46,6 @@ void frmTimer::buildPanel()
         auto *option = new QRadioButton(caption, Frame1);
         option->setFont(groupFont);
         m_twips.setFontPoints(option, 9.75F);
-        setBackground(option, white);
         option->setAttribute(Qt::WA_NoMousePropagation);
         m_twips.place(option, l, t, w, h);
         option->lower();
