@@ -4,6 +4,7 @@
 //
 // TARVELON_SOAK_SEED repeats a run; TARVELON_SOAK_TICKS sets its length
 // (43200, twelve hours of ticks, when unset).
+#include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "support/windowfixture.h"
@@ -177,6 +178,7 @@ void TestSoak::twelveHoursOfUse()
     qInfo("soak: seed %u, %u ticks (TARVELON_SOAK_SEED=%u repeats it)", seed, ticks, seed);
 
     WindowFixture f;
+    f.w().Timer1->setEnabled(false); // every tick comes from the test, so a seed repeats a run
     f.configure("2", "3", "1"); // short ends, so that many of them run out
     Operator person(f.w(), seed);
     QStringList recent; // the last events, for the failure message

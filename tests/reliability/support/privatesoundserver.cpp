@@ -1,0 +1,117 @@
+#include "privatesoundserver.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+
+namespace {
+
+constexpr const char *Sink = "board";
+
+} // namespace
+
+PrivateSoundServer::PrivateSoundServer()
+{
+    qputenv("PULSE_SERVER", "unix:" + m_runtime.filePath(QStringLiteral("pulse/native")).toLocal8Bit());
+}
+
+PrivateSoundServer::~PrivateSoundServer()
+{
+    kill();
+}
+
+QProcessEnvironment PrivateSoundServer::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_runtime.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    env.insert(QStringLiteral("PULSE_SERVER"), qEnvironmentVariable("PULSE_SERVER"));
+    return env;
+}
+
+bool PrivateSoundServer::answers() const
+{
+    QProcess info;
+    info.setProcessEnvironment(environment());
+    info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+    return info.waitForFinished(5000) && info.exitStatus() == QProcess::NormalExit
+           && info.exitCode() == 0;
+}
+
+bool PrivateSoundServer::start()
+{
+    m_server.setProcessEnvironment(environment());
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.start(QStringLiteral("pulseaudio"),
+                   {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                    "--use-pid-file=no", "--log-level=error", "-L", "module-native-protocol-unix",
+                    "-L", QStringLiteral("module-null-sink sink_name=%1 rate=16000 channels=1").arg(Sink)});
+    if (!m_server.waitForStarted())
+        return false;
+    const QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        if (!running())
+            return false;
+        if (answers()) {
+            keepSinkAwake();
+            return true;
+        }
+        QThread::msleep(100);
+    }
+    kill();
+    return false;
+}
+
+void PrivateSoundServer::keepSinkAwake()
+{
+    // A null sink left to itself answers with seconds of latency; a stream of
+    // silence keeps it near 10 ms, so a beep reaches the monitor at once.
+    m_silence.setProcessEnvironment(environment());
+    m_silence.setStandardInputFile(QStringLiteral("/dev/zero"));
+    m_silence.start(QStringLiteral("pacat"),
+                    {"--playback", QStringLiteral("--device=%1").arg(Sink), "--raw", "--format=s16le",
+                     "--rate=16000", "--channels=1", "--latency-msec=10"});
+    m_silence.waitForStarted();
+}
+
+void PrivateSoundServer::kill()
+{
+    for (QProcess *process : {&m_recorder, &m_silence, &m_server}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+}
+
+void PrivateSoundServer::startRecording()
+{
+    m_loudest = 0;
+    m_unread.clear();
+    m_recorder.setProcessEnvironment(environment());
+    m_recorder.start(QStringLiteral("parec"),
+                     {QStringLiteral("--device=%1.monitor").arg(Sink), "--raw", "--format=s16le",
+                      "--rate=16000", "--channels=1", "--latency-msec=10"});
+    m_recorder.waitForStarted();
+}
+
+int PrivateSoundServer::loudestSoFar()
+{
+    m_unread += m_recorder.readAllStandardOutput();
+    qsizetype i = 0;
+    for (; i + 1 < m_unread.size(); i += 2) {
+        const auto sample = qint16(quint8(m_unread[i]) | quint8(m_unread[i + 1]) << 8);
+        m_loudest = std::max(m_loudest, std::abs(int(sample)));
+    }
+    m_unread.remove(0, i);
+    return m_loudest;
+}
+
+void PrivateSoundServer::stopRecording()
+{
+    // SIGINT, so that the recorder hands over what it holds before it ends.
+    ::kill(pid_t(m_recorder.processId()), SIGINT);
+    m_recorder.waitForFinished(5000);
+}
