@@ -38,22 +38,31 @@ struct SoundPlayer::Worker
     quint64 lastSerial = 0;
     quint64 handledSerial = 0;
     qint32 handledResult = 0;
+    bool busy = true;           // connecting, or handling a request
+    bool serverMissing = false; // the last try found no usable server
     bool quit = false;
     bool finished = false;
 
     void run();
+    // Waits up to `wait` for request `serial`; its result, or 0.
+    qint32 resultOf(quint64 serial, std::unique_lock<std::mutex> &lock, std::chrono::milliseconds wait);
 };
 
 void SoundPlayer::Worker::run()
 {
     {
         SoundServerLink link;
+        link.open();
         std::unique_lock lock(mutex);
         for (;;) {
+            busy = false;
+            serverMissing = !link.connected();
+            settled.notify_all();
             wake.wait(lock, [this] { return quit || pending.has_value(); });
             if (quit)
                 break;
             const Request request = *std::exchange(pending, std::nullopt);
+            busy = true;
             lock.unlock();
             qint32 result = 0;
             if (request.stop)
@@ -63,12 +72,18 @@ void SoundPlayer::Worker::run()
             lock.lock();
             handledSerial = request.serial;
             handledResult = result;
-            settled.notify_all();
         }
     }
     std::lock_guard lock(mutex);
     finished = true;
     settled.notify_all();
+}
+
+qint32 SoundPlayer::Worker::resultOf(quint64 serial, std::unique_lock<std::mutex> &lock,
+                                     std::chrono::milliseconds wait)
+{
+    const bool handled = settled.wait_for(lock, wait, [&] { return handledSerial >= serial; });
+    return handled && handledSerial == serial ? handledResult : 0;
 }
 
 SoundPlayer &SoundPlayer::instance()
@@ -77,9 +92,8 @@ SoundPlayer &SoundPlayer::instance()
     return player;
 }
 
-SoundPlayer::SoundPlayer(std::chrono::milliseconds outcomeWait)
+SoundPlayer::SoundPlayer()
     : m_worker(std::make_shared<Worker>())
-    , m_outcomeWait(outcomeWait)
 {
     // The thread keeps its own reference, so it can outlive the player if the
     // server holds it up at exit.
@@ -114,9 +128,16 @@ qint32 SoundPlayer::play(const char *name)
     request.serial = serial;
     worker.pending = std::move(request);
     worker.wake.notify_one();
-    const bool handled = worker.settled.wait_for(lock, m_outcomeWait,
-                                                 [&] { return worker.handledSerial >= serial; });
-    return handled && worker.handledSerial == serial ? worker.handledResult : 0;
+    // A busy thread or a missing server would not answer within the wait.
+    if (worker.busy || worker.serverMissing)
+        return 0;
+    return worker.resultOf(serial, lock, OutcomeWait);
+}
+
+qint32 SoundPlayer::outcome(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(m_worker->mutex);
+    return m_worker->resultOf(m_worker->lastSerial, lock, wait);
 }
 
 QStringList SoundPlayer::searchDirs()

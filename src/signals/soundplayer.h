@@ -10,27 +10,31 @@
 
 // Plays sound files through the desktop's sound server, one sound at a time.
 // Everything that talks to the server runs on a thread of the player's own,
-// so a missing or hung server never holds up the caller: play() hands the
-// sound over and waits at most a few milliseconds to learn whether it started.
+// which connects as soon as the player exists, so a missing or hung server
+// never holds up the caller: play() hands the sound over and returns.
 class SoundPlayer
 {
 public:
-    static constexpr std::chrono::milliseconds DefaultOutcomeWait{10};
+    // How long play() may wait to learn whether its sound started.
+    static constexpr std::chrono::milliseconds OutcomeWait{10};
 
     // The player behind Module1::sndPlaySoundA.
     static SoundPlayer &instance();
 
-    // `outcomeWait` bounds how long play() waits for the outcome.
-    explicit SoundPlayer(std::chrono::milliseconds outcomeWait = DefaultOutcomeWait);
+    SoundPlayer();
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer &) = delete;
     SoundPlayer &operator=(const SoundPlayer &) = delete;
 
     // Starts `name`, looked up in searchDirs(), cutting off whatever still
     // plays. A file that is missing or cannot be decoded plays the desktop's
-    // alert sound instead. Nonzero when a sound is known to have started
-    // within the outcome wait; nullptr only stops the sound.
+    // alert sound instead. Nonzero when the sound is known to have started:
+    // the call waits up to OutcomeWait for that, and not at all while the
+    // server is missing or the thread is still busy. nullptr stops the sound.
     qint32 play(const char *name);
+    // The result of the latest play, waiting up to `wait` for the thread to
+    // finish it; 0 if it has not.
+    qint32 outcome(std::chrono::milliseconds wait);
 
     // Where a relative name is looked for, in order: the current directory,
     // the installed sample sounds, the folder of the running program.
@@ -44,5 +48,4 @@ private:
 
     std::shared_ptr<Worker> m_worker;
     std::thread m_thread;
-    std::chrono::milliseconds m_outcomeWait;
 };

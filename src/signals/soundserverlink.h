@@ -17,6 +17,9 @@ public:
     SoundServerLink(const SoundServerLink &) = delete;
     SoundServerLink &operator=(const SoundServerLink &) = delete;
 
+    // Connects unless connected. True when connected.
+    bool open();
+    bool connected() const { return m_context != nullptr; }
     // Cuts off the sound still playing and starts the file at `path`, or the
     // desktop's alert sound when `path` is empty or cannot be decoded.
     // Nonzero when a sound started.
@@ -27,7 +30,6 @@ public:
     void close();
 
 private:
-    bool open();
     int attempt(const QByteArray &path);
 
     ca_context *m_context = nullptr;
