@@ -4,6 +4,8 @@
 #include "measure.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 
 #include <cstdlib>
 #include <memory>
@@ -79,24 +81,44 @@ private:
     xcb_screen_t *m_screen = nullptr;
 };
 
+// CPU time used so far by every thread of `pid`, in ms (scheduler's run time).
+double cpuMsOf(pid_t pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    qint64 ns = 0;
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').value(0).toLongLong();
+    }
+    return double(ns) / 1e6;
+}
+
 quint32 colourOption(const Options &options, const char *fallback)
 {
     return options.text(QStringLiteral("color"), QLatin1String(fallback)).toUInt(nullptr, 16);
 }
 
-// One start: the time until the colour shows, in ms; negative when it never did.
-double timeOneStart(const Screen &screen, const QByteArray &program, quint32 rgb, int timeoutMs)
+struct Start
+{
+    double ms = -1;    // until the colour showed; negative when it never did
+    double cpuMs = 0;  // CPU time the program had used by then
+};
+
+Start timeOneStart(const Screen &screen, const QByteArray &program, quint32 rgb, int timeoutMs)
 {
     char *argv[] = {const_cast<char *>(program.constData()), nullptr};
     pid_t pid = 0;
     const qint64 start = monotonicNs();
     if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0)
-        return -1;
+        return {};
     const bool shown = screen.waitFor(rgb, true, timeoutMs, 1);
-    const double ms = double(monotonicNs() - start) / 1e6;
+    Start result;
+    result.ms = shown ? double(monotonicNs() - start) / 1e6 : -1;
+    result.cpuMs = cpuMsOf(pid);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
-    return shown ? ms : -1;
+    return result;
 }
 
 } // namespace
@@ -113,20 +135,24 @@ int runStartProbe(const Options &options)
     const quint32 rgb = colourOption(options, "ff0000");
     const QString key = options.text(QStringLiteral("label"), QStringLiteral("start"));
     QList<double> times;
+    QList<double> cpu;
     for (int run = 0; run < runs; ++run) {
         // The last run's window must be gone first.
         screen.waitFor(rgb, false, 5000, 20);
-        const double ms = timeOneStart(screen, program, rgb, 20000);
-        if (ms < 0) {
+        const Start start = timeOneStart(screen, program, rgb, 20000);
+        if (start.ms < 0) {
             info(key + QStringLiteral(".error"), QStringLiteral("the scoreboard never showed"));
             return 1;
         }
         if (run == 0)
-            result(key + QStringLiteral(".first"), ms, QStringLiteral("ms"));
+            result(key + QStringLiteral(".first"), start.ms, QStringLiteral("ms"));
         else
-            times.append(ms);
+            times.append(start.ms);
+        cpu.append(start.cpuMs);
     }
     results(key, summarize(times), QStringLiteral("ms"), false);
+    // CPU time barely depends on what else the machine runs.
+    results(key + QStringLiteral(".cpu"), summarize(cpu), QStringLiteral("ms"), false);
     return 0;
 }
 
