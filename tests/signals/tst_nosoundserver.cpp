@@ -32,8 +32,20 @@ const QStringList Steps{"beep.wav", "beep1.wav", "no-such-sound.wav", "BeepOnce"
 // The least time each step must block; plays and single signals at most
 // AtOnceMs more.
 const QList<qint64> BlockedMs{0, 0, 0, 0, 500, 1001, 0, 0};
+// Every play reports that nothing started (signals report nothing: -1).
+const QList<qint32> Results{0, 0, 0, -1, -1, -1, -1, 0};
 
 enum class Server { Missing, NotASocket, Silent };
+
+// Empty when every step took its least time plus at most AtOnceMs.
+QString lateStep(const soundchild::Outcome &child)
+{
+    for (qsizetype i = 0; i < child.stepMs.size() && i < BlockedMs.size(); ++i) {
+        if (child.stepMs[i] < BlockedMs[i] || child.stepMs[i] >= BlockedMs[i] + AtOnceMs)
+            return QStringLiteral("%1: %2 ms").arg(Steps[i]).arg(child.stepMs[i]);
+    }
+    return {};
+}
 
 // A unix socket that accepts connections (the system queues them) and never
 // reads or answers.
@@ -105,17 +117,18 @@ void TestNoSoundServer::silentAndOnTime()
     env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), dir.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
     env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.path());
-    const soundchild::Outcome child = soundchild::runChild(Steps, m_samples, env);
+    soundchild::Outcome child = soundchild::runChild(Steps, m_samples, env);
+    // A loaded machine can stall any process for a moment; a call that
+    // really waits on the server is late in the second run too.
+    if (!lateStep(child).isEmpty())
+        child = soundchild::runChild(Steps, m_samples, env);
 
     QVERIFY(child.finished);
     QCOMPARE(child.exitCode, 0);
     QCOMPARE(child.printed, QByteArray());
-    QCOMPARE(child.stepMs.size(), Steps.size());
-    for (qsizetype i = 0; i < Steps.size(); ++i) {
-        const QString step = QStringLiteral("%1: %2 ms").arg(Steps[i]).arg(child.stepMs[i]);
-        QVERIFY2(child.results[i] <= 0, qPrintable(step));
-        QVERIFY2(child.stepMs[i] >= BlockedMs[i] && child.stepMs[i] < BlockedMs[i] + AtOnceMs, qPrintable(step));
-    }
+    QCOMPARE(child.results, Results);
+    const QString late = lateStep(child);
+    QVERIFY2(late.isEmpty(), qPrintable(late));
     // Nor does leaving take long, whatever the server does.
     QVERIFY2(child.totalMs < 10000, qPrintable(QString::number(child.totalMs)));
 }

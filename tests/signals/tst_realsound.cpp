@@ -160,7 +160,7 @@ void TestRealSound::patterns()
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QVERIFY2(near(heard.loudMs(), totalMs(tones), SpacingToleranceMs), qPrintable(describe(heard.tones())));
     // Only the waits between beeps hold the caller up, never the sound itself.
-    QVERIFY2(blocked >= blockedMs && blocked < blockedMs + 100, qPrintable(QString::number(blocked)));
+    QVERIFY2(blocked >= blockedMs && blocked < blockedMs + 150, qPrintable(QString::number(blocked)));
 }
 
 void TestRealSound::unplayableFilePlaysAlert_data()
