@@ -11,5 +11,8 @@ int main(int argc, char *argv[])
 
     frmTimer window(ScreenMetrics::fromScreen(QGuiApplication::primaryScreen()));
     window.showFullScreen();
+    // Shown and activated: the first activation opens the terms of use, so do not
+    // leave it to the window manager to focus the new window.
+    window.activateWindow();
     return QApplication::exec();
 }
