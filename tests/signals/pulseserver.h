@@ -28,15 +28,7 @@ public:
     PulseServer() = default;
     PulseServer(const PulseServer &) = delete;
     PulseServer &operator=(const PulseServer &) = delete;
-    ~PulseServer()
-    {
-        for (QProcess *process : {&m_keeper, &m_daemon}) {
-            process->terminate();
-            if (!process->waitForFinished(3000))
-                process->kill();
-            process->waitForFinished(1000);
-        }
-    }
+    ~PulseServer() { stop(); }
 
     // Starts the server and a stream of silence that keeps the null sink
     // running (an idle one starts with up to 2 s of latency). Empty on
@@ -59,29 +51,22 @@ public:
         // Client settings and caches stay out of the user's home.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("home"))));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("home"))));
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("PULSE_STATE_PATH"), m_dir.filePath(QStringLiteral("home")));
-        m_daemon.setProcessEnvironment(env);
-        const QString log = m_dir.filePath(QStringLiteral("server.log"));
-        m_daemon.setStandardErrorFile(log);
-        startChild(m_daemon, QStringLiteral("pulseaudio"),
-                   {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=true", "--use-pid-file=no",
-                    "--realtime=false", "--high-priority=false", "--no-cpu-limit=true", "--log-target=stderr",
-                    "-L", "module-null-sink sink_name=rec rate=48000",
-                    "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
-        if (!waitFor([] { return pactl({"info"}).has_value(); }))
-            return QStringLiteral("server did not start: ") + readAll(log);
-
-        m_keeper.setStandardInputFile(QStringLiteral("/dev/zero"));
-        m_keeper.setProcessChannelMode(QProcess::ForwardedChannels);
-        startChild(m_keeper, QStringLiteral("pacat"), rawFormat() << "--latency-msec=20");
-        if (!waitFor([] { return pactl({"list", "short", "sinks"}).value_or(QString()).contains("RUNNING"); }))
-            return QStringLiteral("the null sink does not run");
-        return {};
+        return launch();
     }
+
+    // Stops the server and its stream of silence.
+    void stop()
+    {
+        for (QProcess *process : {&m_keeper, &m_daemon}) {
+            process->terminate();
+            if (!process->waitForFinished(3000))
+                process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+
+    // Starts a stopped server again on the same socket. Empty on success.
+    QString restart() { return launch(); }
 
     // Records the sink while `action` runs and `tailMs` afterwards.
     toneanalysis::Recording record(const std::function<void()> &action, int tailMs)
@@ -105,6 +90,32 @@ public:
     }
 
 private:
+    QString launch()
+    {
+        const QString socket = m_dir.filePath(QStringLiteral("runtime/native"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("PULSE_STATE_PATH"), m_dir.filePath(QStringLiteral("home")));
+        m_daemon.setProcessEnvironment(env);
+        const QString log = m_dir.filePath(QStringLiteral("server.log"));
+        m_daemon.setStandardErrorFile(log);
+        startChild(m_daemon, QStringLiteral("pulseaudio"),
+                   {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=true", "--use-pid-file=no",
+                    "--realtime=false", "--high-priority=false", "--no-cpu-limit=true", "--log-target=stderr",
+                    "-L", "module-null-sink sink_name=rec rate=48000",
+                    "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
+        if (!waitFor([] { return pactl({"info"}).has_value(); }))
+            return QStringLiteral("server did not start: ") + readAll(log);
+
+        m_keeper.setStandardInputFile(QStringLiteral("/dev/zero"));
+        m_keeper.setProcessChannelMode(QProcess::ForwardedChannels);
+        startChild(m_keeper, QStringLiteral("pacat"), rawFormat() << "--latency-msec=20");
+        if (!waitFor([] { return pactl({"list", "short", "sinks"}).value_or(QString()).contains("RUNNING"); }))
+            return QStringLiteral("the null sink does not run");
+        return {};
+    }
+
     static QByteArray readAll(const QString &path)
     {
         QFile file(path);

@@ -28,6 +28,7 @@ private slots:
     void newSoundCutsOffTheOld_data();
     void newSoundCutsOffTheOld();
     void fileIsHeardAsItIsNow();
+    void serverComingBackIsUsed();
 
 private:
     std::unique_ptr<PulseServer> m_server;
@@ -301,6 +302,29 @@ void TestRealSound::fileIsHeardAsItIsNow()
     QCOMPARE(sounds.size(), 4);
     QVERIFY(sounds.first().endMs() <= tones.first().startMs);
     QVERIFY(sounds.last().startMs >= tones.last().endMs());
+}
+
+// The desktop's sound server can stop and come back while the program runs
+// (a session restarting it): meanwhile nothing starts, then sounds play again.
+void TestRealSound::serverComingBackIsUsed()
+{
+    const QString beep = m_samples + QStringLiteral("/beep.wav");
+    SoundPlayer player;
+    QCOMPARE(playAndLearn(player, beep), 1);
+
+    m_server->stop();
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(playAndLearn(player, beep), 0);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+
+    const QString error = m_server->restart();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    qint32 result = 0;
+    const Recording heard = m_server->record([&] { result = playAndLearn(player, beep); }, 600);
+    QCOMPARE(result, 1);
+    const QString mismatch = matchTones(heard.tones(), {{0, BeepMs, BeepHz}});
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 int main(int argc, char *argv[])
