@@ -21,6 +21,7 @@ private slots:
     void closeInsideTickStopsTheTick();
     void beatTimerNeverReenters();
     void beatTimerRunsLateTickAndKeepsBeat();
+    void beatTimerNeverTicksBeforeItsBeat();
 };
 
 void TestTick::clockAndPhaseLabels()
@@ -137,6 +138,29 @@ void TestTick::beatTimerRunsLateTickAndKeepsBeat()
     QVERIFY2(at[2] >= 845 && at[2] < 960, qPrintable(times));
     QVERIFY2(at[3] >= 995 && at[3] < 1080, qPrintable(times));
     QVERIFY2(at[4] >= 1195 && at[4] < 1280, qPrintable(times));
+}
+
+void TestTick::beatTimerNeverTicksBeforeItsBeat()
+{
+    // A busy machine can make a tick late, never early: the nth tick comes
+    // no sooner than n beats after the timer was switched on.
+    constexpr qint64 BeatNs = 10'000'000;
+    BeatTimer timer;
+    QElapsedTimer clock;
+    int ticks = 0;
+    QStringList early;
+    QObject::connect(&timer, &BeatTimer::tick, [&] {
+        const qint64 due = ++ticks * BeatNs;
+        const qint64 at = clock.nsecsElapsed();
+        if (at < due)
+            early << QStringLiteral("tick %1 %2 us early").arg(ticks).arg((due - at) / 1000);
+    });
+    timer.setInterval(10);
+    clock.start();
+    timer.setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 150, 30000);
+    timer.setEnabled(false);
+    QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestTick)

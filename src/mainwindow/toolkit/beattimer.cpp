@@ -1,8 +1,15 @@
 #include "beattimer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace {
 constexpr qint64 NsPerMs = 1000000;
-}
+// The event loop wakes timers to the whole millisecond, up to one late: the
+// timer is armed this much before the beat and the rest is waited out here.
+constexpr qint64 EarlyMs = 2;
+} // namespace
 
 BeatTimer::BeatTimer(QObject *parent)
     : QObject(parent)
@@ -32,6 +39,10 @@ void BeatTimer::setEnabled(bool enabled)
 
 void BeatTimer::fire()
 {
+    // A wait of at most EarlyMs, so the tick starts on its beat, never before.
+    const qint64 earlyNs = m_nextDueNs - m_clock.nsecsElapsed();
+    if (earlyNs > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(earlyNs));
     emit tick();
     // The handler may have switched the timer off or on again.
     if (m_enabled && !m_timer.isActive())
@@ -49,5 +60,5 @@ void BeatTimer::scheduleNext()
         m_timer.start(0);
         return;
     }
-    m_timer.start(int((m_nextDueNs - now + NsPerMs / 2) / NsPerMs));
+    m_timer.start(int(std::max<qint64>(0, (m_nextDueNs - now) / NsPerMs - EarlyMs)));
 }

@@ -8,7 +8,9 @@
 // thread is busy, even inside the tick's own handler, runs as soon as the
 // thread is free instead of being dropped; further missed beats are not made
 // up, and the beat stays on the original grid. A tick is never delivered while
-// another one is still being handled.
+// another one is still being handled, nor before its beat: it starts on the
+// beat to a fraction of a millisecond, where a plain timer wakes up to a
+// millisecond off.
 class BeatTimer : public QObject
 {
     Q_OBJECT
