@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -35,7 +37,7 @@ std::unique_ptr<frmTimer> showScoreboard()
     waited.start();
     FrmSplash *terms = nullptr;
     while (!(terms = openTerms()) && waited.elapsed() < 3000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        settle(20);
     if (terms) {
         terms->Check1->setChecked(true);
         terms->onCheck1Click();
@@ -47,10 +49,9 @@ std::unique_ptr<frmTimer> showScoreboard()
 
 void settle(int ms)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void setTimes(frmTimer &w, const QString &prep, const QString &shoot, const QString &warn)
