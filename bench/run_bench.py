@@ -49,43 +49,53 @@ def step(text):
     print("== " + text, file=sys.stderr, flush=True)
 
 
-def measure_all(plan, bench, program, scratch):
+PARTS = ("startup", "draw", "cost", "memory", "sound", "real", "ticks")
+
+
+def measure_all(plan, parts, bench, program, scratch):
     children = benchenv.Children(scratch)
     figures, facts = {}, {}
     appdir = os.path.dirname(program)
+
+    def gather(result):
+        figures.update(result[0])
+        facts.update(result[1])
+
     try:
         env = benchenv.base_environment(os.path.join(scratch, "home"))
         sound = benchenv.start_sound_server(children, env, scratch)
         desktops = {size: benchenv.start_desktop(children, sound, *size) for size in SIZES}
-        silent = benchenv.no_sound_server(env, scratch)
-
-        def gather(result):
-            figures.update(result[0])
-            facts.update(result[1])
-
-        for (w, h), denv in desktops.items():
-            step("start-up at %dx%d, %d starts" % (w, h, plan["start_runs"]))
-            gather(run_mode(bench, denv, appdir, "startup", 300, program=program,
-                            runs=plan["start_runs"], label="start.%dx%d" % (w, h)))
-            step("drawing at %dx%d" % (w, h))
-            gather(run_mode(bench, denv, appdir, "draw", 300, samples=plan["draw_samples"]))
         big = desktops[SIZES[0]]
-        step("tick cost")
-        gather(run_mode(bench, big, appdir, "cost", 300, ticks=plan["cost_ticks"]))
-        step("memory over %d ends" % plan["ends"])
-        gather(run_mode(bench, big, appdir, "memory", 600, ends=plan["ends"]))
-        step("sound call, with a sound server and without one")
-        gather(run_mode(bench, sound, appdir, "sound", 300, calls=plan["sound_calls"],
-                        label="server"))
-        gather(run_mode(bench, silent, appdir, "sound", 300, calls=plan["sound_calls"],
-                        label="none"))
-        step("the real program: %d s idle, %d s running an end"
-             % (plan["idle_s"], plan["running_s"]))
-        figures.update(realprocess.measure(children, big, program, bench, *SIZES[0],
-                                           plan["idle_s"], plan["running_s"]))
-        step("tick timing for %d s" % plan["tick_seconds"])
-        gather(run_mode(bench, big, appdir, "ticks", plan["tick_seconds"] + 120,
-                        seconds=plan["tick_seconds"]))
+        for (w, h), denv in desktops.items():
+            if "startup" in parts:
+                step("start-up at %dx%d, %d starts" % (w, h, plan["start_runs"]))
+                gather(run_mode(bench, denv, appdir, "startup", 300, program=program,
+                                runs=plan["start_runs"], label="start.%dx%d" % (w, h)))
+            if "draw" in parts:
+                step("drawing at %dx%d" % (w, h))
+                gather(run_mode(bench, denv, appdir, "draw", 300, samples=plan["draw_samples"]))
+        if "cost" in parts:
+            step("tick cost")
+            gather(run_mode(bench, big, appdir, "cost", 300, ticks=plan["cost_ticks"]))
+        if "memory" in parts:
+            step("memory over %d ends" % plan["ends"])
+            gather(run_mode(bench, big, appdir, "memory", 600, ends=plan["ends"]))
+        if "sound" in parts:
+            step("sound call, with a sound server and without one")
+            gather(run_mode(bench, sound, appdir, "sound", 300, calls=plan["sound_calls"],
+                            label="server"))
+            silent = benchenv.no_sound_server(env, scratch)
+            gather(run_mode(bench, silent, appdir, "sound", 300, calls=plan["sound_calls"],
+                            label="none"))
+        if "real" in parts:
+            step("the real program: %d s idle, %d s running an end"
+                 % (plan["idle_s"], plan["running_s"]))
+            figures.update(realprocess.measure(children, big, program, bench, *SIZES[0],
+                                               plan["idle_s"], plan["running_s"]))
+        if "ticks" in parts:
+            step("tick timing for %d s" % plan["tick_seconds"])
+            gather(run_mode(bench, big, appdir, "ticks", plan["tick_seconds"] + 120,
+                            seconds=plan["tick_seconds"]))
     finally:
         children.stop_all()
     return figures, facts
@@ -96,12 +106,17 @@ def main():
     parser.add_argument("--build", required=True, help="the built tree (with TARVELON_BENCH=ON)")
     parser.add_argument("--smoke", action="store_true", help="a short run that only checks it works")
     parser.add_argument("--tick-seconds", type=int, help="length of the tick timing run")
+    parser.add_argument("--only", help="a comma-separated subset of: " + ", ".join(PARTS))
     parser.add_argument("--save", help="also write the table to this file")
     args = parser.parse_args()
 
     plan = dict(SMOKE if args.smoke else FULL)
     if args.tick_seconds:
         plan["tick_seconds"] = args.tick_seconds
+    parts = args.only.split(",") if args.only else PARTS
+    unknown = set(parts) - set(PARTS)
+    if unknown:
+        parser.error("unknown parts: " + ", ".join(sorted(unknown)))
     build = os.path.abspath(args.build)
     bench = os.path.join(build, "bench", "tarvelon_bench")
     program = os.path.join(build, "src", "app", "tarvelon")
@@ -110,7 +125,7 @@ def main():
     about["load_before"] = benchenv.load_average()
     started = time.monotonic()
     try:
-        figures, facts = measure_all(plan, bench, program, scratch)
+        figures, facts = measure_all(plan, parts, bench, program, scratch)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     about["load_after"] = benchenv.load_average()

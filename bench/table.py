@@ -67,7 +67,7 @@ def rows(f):
              joined(f, [d + ".onscreen.p50", d + ".onscreen.max"]), "ms", "", None),
         ]
     table += [
-        ("CPU of the real program, idle (60 s) / running an end (60 s)",
+        ("CPU of the real program, idle / running an end (%s s each)" % fmt(g("real.seconds")),
          joined(f, ["real.cpu.idle", "real.cpu.running"]), "% of a core", "running <= 0.3",
          g("real.cpu.running") <= 0.3),
         ("  same, from per-thread run time (schedstat)",
@@ -90,6 +90,8 @@ def rows(f):
         table.append(("Start-up to the red 120 on screen, %s: first / median / max" % size,
                       joined(f, [s + ".first", s + ".p50", s + ".max"]), "ms", "<= 300",
                       g(s + ".p50") <= 300))
+        table.append(("  CPU time the program used until then, %s: median / max" % size,
+                      joined(f, [s + ".cpu.p50", s + ".cpu.max"]), "ms", "", None))
     return table
 
 
