@@ -17,6 +17,10 @@
 #include <QSet>
 #include <QTest>
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+
 class TestSoak : public QObject
 {
     Q_OBJECT
@@ -44,6 +48,19 @@ qint64 residentKb()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// AddressSanitizer and valgrind hold freed memory back on purpose, so resident
+// memory says nothing there; both check for leaks themselves.
+bool freedMemoryHeldBack()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif __has_include(<valgrind/valgrind.h>)
+    return RUNNING_ON_VALGRIND != 0;
+#else
+    return false;
+#endif
 }
 
 bool isFlag(qint16 value)
@@ -230,14 +247,13 @@ void TestSoak::twelveHoursOfUse()
     QVERIFY2(slowestMs < 2000, qPrintable(QStringLiteral("an event took %1 ms (seed %2)")
                                               .arg(slowestMs)
                                               .arg(seed)));
-#ifndef __SANITIZE_ADDRESS__
-    // AddressSanitizer holds freed memory back on purpose; it checks leaks itself.
+    if (freedMemoryHeldBack())
+        return;
     QVERIFY2(rssAtEnd - rssAtStart < 4096,
              qPrintable(QStringLiteral("resident memory grew from %1 kB to %2 kB (seed %3)")
                             .arg(rssAtStart)
                             .arg(rssAtEnd)
                             .arg(seed)));
-#endif
 }
 
 QTEST_MAIN(TestSoak)
