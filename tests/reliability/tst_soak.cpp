@@ -186,6 +186,43 @@ QString broken(WindowFixture &f)
     return {};
 }
 
+// What the run went through: the last events for a failure message, the
+// slowest event, and enough of the course to show the run was not stuck.
+struct Journal
+{
+    // Runs one event, then the invariants; returns what broke, with the events before it.
+    template <typename Event>
+    QString timed(quint32 tick, Event event, WindowFixture &f)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QString what = event();
+        slowestMs = std::max(slowestMs, clock.elapsed());
+        recent.append(QStringLiteral("%1:%2").arg(tick).arg(what));
+        if (recent.size() > 12)
+            recent.removeFirst();
+        const QString fault = broken(f);
+        return fault.isEmpty() ? fault : fault + " after " + recent.join(QStringLiteral(", "));
+    }
+
+    void noteTick(const frmTimer &w)
+    {
+        endsOver += w.phase == 5 && lastPhase != 5 ? 1 : 0;
+        pausesHeld += w.pauseState == 2 && lastPause != 2 ? 1 : 0;
+        lastPhase = w.phase;
+        lastPause = w.pauseState;
+        phasesSeen.insert(w.phase);
+    }
+
+    QStringList recent;
+    qint64 slowestMs = 0;
+    QSet<int> phasesSeen;
+    int endsOver = 0;
+    int pausesHeld = 0;
+    qint16 lastPhase = 0;
+    qint16 lastPause = 0;
+};
+
 } // namespace
 
 void TestSoak::twelveHoursOfUse()
@@ -196,57 +233,38 @@ void TestSoak::twelveHoursOfUse()
 
     WindowFixture f;
     f.w().Timer1->setEnabled(false); // every tick comes from the test, so a seed repeats a run
-    f.configure("2", "3", "1"); // short ends, so that many of them run out
+    f.configure("2", "3", "1");      // short ends, so that many of them run out
     Operator person(f.w(), seed);
-    QStringList recent; // the last events, for the failure message
+    Journal journal;
     qint64 rssAtStart = 0;
-    qint64 slowestMs = 0;
-    QElapsedTimer clock;
-    // What the run went through, so that a run stuck in one state cannot pass.
-    QSet<int> phasesSeen;
-    int endsOver = 0;
-    int pausesHeld = 0;
-    qint16 lastPhase = 0;
-    qint16 lastPause = 0;
 
     for (quint32 tick = 1; tick <= ticks; ++tick) {
         const int events = person.eventsBeforeTick();
         for (int e = 0; e <= events; ++e) {
-            clock.start();
-            const QString what = e == events ? QStringLiteral("tick") : person.act();
-            if (e == events)
+            const QString fault = journal.timed(tick, [&] {
+                if (e < events)
+                    return person.act();
                 f.tick();
-            slowestMs = std::max(slowestMs, clock.elapsed());
-            recent.append(QStringLiteral("%1:%2").arg(tick).arg(what));
-            if (recent.size() > 12)
-                recent.removeFirst();
-            const QString fault = broken(f);
-            if (!fault.isEmpty()) {
-                QFAIL(qPrintable(QStringLiteral("%1 after %2 (seed %3)")
-                                     .arg(fault, recent.join(QStringLiteral(", ")))
-                                     .arg(seed)));
-            }
+                return QStringLiteral("tick");
+            }, f);
+            if (!fault.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("%1 (seed %2)").arg(fault).arg(seed)));
         }
-        const frmTimer &w = f.w();
-        endsOver += w.phase == 5 && lastPhase != 5 ? 1 : 0;
-        pausesHeld += w.pauseState == 2 && lastPause != 2 ? 1 : 0;
-        lastPhase = w.phase;
-        lastPause = w.pauseState;
-        phasesSeen.insert(w.phase);
+        journal.noteTick(f.w());
         f.sound.clear(); // the stand-in's own record is not the program's memory
         if (tick == std::min<quint32>(ticks, 2000))
             rssAtStart = residentKb(); // after the caches have filled
     }
     const qint64 rssAtEnd = residentKb();
     qInfo("soak: resident memory %lld kB -> %lld kB, slowest event %lld ms, %d ends over, %d pauses",
-          rssAtStart, rssAtEnd, slowestMs, endsOver, pausesHeld);
+          rssAtStart, rssAtEnd, journal.slowestMs, journal.endsOver, journal.pausesHeld);
     if (ticks >= 43200) {
-        QCOMPARE(phasesSeen.size(), 6);
-        QVERIFY2(endsOver > 100 && pausesHeld > 100, "the operator hardly used the scoreboard");
+        QCOMPARE(journal.phasesSeen.size(), 6);
+        QVERIFY2(journal.endsOver > 100 && journal.pausesHeld > 100,
+                 "the operator hardly used the scoreboard");
     }
-    QVERIFY2(slowestMs < 2000, qPrintable(QStringLiteral("an event took %1 ms (seed %2)")
-                                              .arg(slowestMs)
-                                              .arg(seed)));
+    QVERIFY2(journal.slowestMs < 2000,
+             qPrintable(QStringLiteral("an event took %1 ms (seed %2)").arg(journal.slowestMs).arg(seed)));
     if (freedMemoryHeldBack())
         return;
     QVERIFY2(rssAtEnd - rssAtStart < 4096,
