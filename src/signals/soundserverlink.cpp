@@ -70,7 +70,7 @@ bool SoundServerLink::open()
     if (ca_context_create(&context) != CA_SUCCESS)
         return false;
     // Only the sound server: a fallback straight to the sound card would
-    // fight the desktop for the device and report its failures on stderr.
+    // bypass the desktop's mixer and can print errors of its own.
     if (ca_context_set_driver(context, "pulse") != CA_SUCCESS
         || ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Tarvelon",
                                    CA_PROP_APPLICATION_ID, "org.velskora.Tarvelon", nullptr)
