@@ -1,4 +1,5 @@
 #include "mainwindow/frmtimer.h"
+#include "signals/soundplayer.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -8,6 +9,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelon"));
     QApplication::setDesktopFileName(QStringLiteral("org.velskora.Tarvelon"));
+
+    // Connect to the sound server now, so the first beep is not held up by it.
+    SoundPlayer::instance();
 
     frmTimer window(ScreenMetrics::fromScreen(QGuiApplication::primaryScreen()));
     window.showFullScreen();
