@@ -1,0 +1,170 @@
+"""A private desktop for driving the program: an X server with a window
+manager, and a sound server whose only output is a null sink.
+
+Every process is started in its own process group and dies with the driver,
+so nothing outlives a run, also when it fails or is killed."""
+
+import ctypes
+import os
+import signal
+import subprocess
+import time
+
+PR_SET_PDEATHSIG = 1
+DISPLAYS = range(71, 80)
+SINK = "tarvelon_e2e"
+
+
+def _die_with_parent():
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class Processes:
+    """Starts children in new sessions and stops whole process groups."""
+
+    def __init__(self, logdir):
+        self.logdir = logdir
+        self.running = []
+
+    def start(self, name, argv, env, cwd=None, stdin=subprocess.DEVNULL,
+              stdout=None, pass_fds=()):
+        log = open(os.path.join(self.logdir, name + ".log"), "ab")
+        proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=stdin,
+                                stdout=stdout if stdout is not None else log,
+                                stderr=log, start_new_session=True,
+                                preexec_fn=_die_with_parent, pass_fds=pass_fds)
+        proc.name = name
+        proc.log = log
+        self.running.append(proc)
+        return proc
+
+    def stop(self, proc, sig=signal.SIGTERM, grace=3.0):
+        """Signals the child's group, then kills what is left after `grace`."""
+        for s in (sig, signal.SIGKILL):
+            try:
+                os.killpg(proc.pid, s)
+            except ProcessLookupError:
+                break
+            try:
+                proc.wait(timeout=grace)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)  # stragglers of the group
+        except ProcessLookupError:
+            pass
+        proc.wait()
+        proc.log.close()
+        if proc in self.running:
+            self.running.remove(proc)
+
+    def stop_all(self):
+        for proc in reversed(list(self.running)):
+            self.stop(proc, grace=2.0)
+
+
+def _wait_for(predicate, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if predicate():
+            return
+        time.sleep(0.05)
+    raise RuntimeError("timed out waiting for " + what)
+
+
+class Desktop:
+    """Xvfb (no reset when its last client leaves) plus openbox."""
+
+    def __init__(self, procs, env, width, height):
+        self.procs = procs
+        self.width, self.height = width, height
+        self.env = dict(env)
+        self.xvfb = self._start_xvfb()
+        self.wm = procs.start("openbox-%d" % width, ["openbox", "--sm-disable"], self.env)
+        _wait_for(self._wm_ready, 15, "the window manager")
+
+    def _start_xvfb(self):
+        # A display in use makes Xvfb exit at once; the next number is tried.
+        for number in DISPLAYS:
+            read_end, write_end = os.pipe()
+            proc = self.procs.start(
+                "xvfb-%d" % self.width,
+                ["Xvfb", ":%d" % number, "-screen", "0",
+                 "%dx%dx24" % (self.width, self.height), "-noreset",
+                 "-nolisten", "tcp", "-displayfd", str(write_end)],
+                self.env, pass_fds=(write_end,))
+            os.close(write_end)
+            ready = _read_line(read_end, 15)
+            os.close(read_end)
+            if ready.strip() == str(number):
+                self.env["DISPLAY"] = ":%d" % number
+                return proc
+            self.procs.stop(proc)
+        raise RuntimeError("no free X display among :71-:79")
+
+    def _wm_ready(self):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                             env=self.env, capture_output=True, text=True)
+        return "window id" in out.stdout
+
+    def close(self):
+        self.procs.stop(self.wm)
+        self.procs.stop(self.xvfb)
+
+
+def _read_line(fd, timeout):
+    deadline = time.monotonic() + timeout
+    text = b""
+    os.set_blocking(fd, False)
+    while time.monotonic() < deadline and not text.endswith(b"\n"):
+        try:
+            chunk = os.read(fd, 64)
+            if not chunk:
+                break
+            text += chunk
+        except BlockingIOError:
+            time.sleep(0.02)
+    return text.decode(errors="replace")
+
+
+class SoundServer:
+    """PulseAudio in a private runtime folder with one null sink, kept warm by
+    a stream of silence so that sounds reach its monitor within milliseconds."""
+
+    def __init__(self, procs, env, runtime):
+        self.procs = procs
+        self.env = dict(env)
+        self.env["PULSE_SERVER"] = "unix:" + os.path.join(runtime, "pulse", "native")
+        self.server = procs.start(
+            "pulseaudio",
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+             "--disallow-exit", "--use-pid-file=no", "--log-target=stderr",
+             "-L", "module-native-protocol-unix",
+             "-L", "module-null-sink sink_name=%s rate=16000 channels=1" % SINK],
+            self.env)
+        _wait_for(self._ready, 15, "the sound server")
+        self.silence = procs.start(
+            "silence",
+            ["pacat", "--playback", "--device=" + SINK, "--raw", "--format=s16le",
+             "--rate=16000", "--channels=1", "--latency-msec=10"],
+            self.env, stdin=open("/dev/zero", "rb"))
+
+    def _ready(self):
+        out = subprocess.run(["pactl", "list", "short", "sinks"], env=self.env,
+                             capture_output=True, text=True)
+        return SINK in out.stdout
+
+    def close(self):
+        self.procs.stop(self.silence)
+        self.procs.stop(self.server)
+
+
+def base_environment(home, runtime):
+    """What every child sees: a private home and runtime folder, no session
+    bus to start, and the X11 platform for Qt."""
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("QT_", "DISPLAY", "WAYLAND", "PULSE", "DBUS", "XDG_"))}
+    env.update(HOME=home, XDG_RUNTIME_DIR=runtime, DBUS_SESSION_BUS_ADDRESS="disabled:",
+               NO_AT_BRIDGE="1", QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+    return env

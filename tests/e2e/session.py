@@ -1,0 +1,107 @@
+"""One run of the program on a private desktop of a given size: starting it
+from a working folder that holds the two sound files, getting past the
+terms-of-use window, and closing it with its own close image."""
+
+import os
+import subprocess
+import time
+
+from desktop import Desktop
+from layout import RUNNING_SET, Layout
+from hands import TERMS_TITLE, Operator
+from reader import Reader
+from watcher import Watcher
+
+MAIN_TITLE = "DUVARIZE"
+
+
+def make_sounds(folder):
+    """beep.wav: 1000 Hz for 150 ms; beep1.wav (the pause sound): 500 Hz for
+    300 ms. Distinct pitches and lengths make every onset easy to name."""
+    for name, freq, secs in (("beep.wav", 1000, 0.15), ("beep1.wav", 500, 0.3)):
+        subprocess.run(["sox", "-n", "-r", "44100", "-c", "1", "-b", "16",
+                        os.path.join(folder, name), "synth", str(secs), "sine", str(freq),
+                        "vol", "0.5"], check=True)
+
+
+class Session:
+    def __init__(self, procs, env, program, workdir, width, height, slow):
+        self.procs = procs
+        self.slow = slow
+        self.desktop = Desktop(procs, env, width, height)
+        self.env = self.desktop.env
+        self.layout = Layout(width, height)
+        self.reader = Reader(self.layout)
+        self.watcher = Watcher(self.env, self.reader)
+        self.op = Operator(self.env, self.layout, self.watcher, self.reader)
+        self.started = time.monotonic()
+        self.app = procs.start("tarvelon-%dx%d" % (width, height), [program], self.env,
+                               cwd=workdir)
+        if not self.op.wait_window(MAIN_TITLE, 30 if slow else 15):
+            raise RuntimeError("the scoreboard window never appeared")
+
+    def accept_terms(self, checks, group):
+        """Handles the terms-of-use window the way a user does: the close
+        button must refuse until the box is ticked, then close the window."""
+        window = self.op.wait_window(TERMS_TITLE, 10 if self.slow else 5)
+        if not checks.check(group, "the terms-of-use window opens at start-up",
+                            window is not None,
+                            "" if window else "no window titled %r" % TERMS_TITLE):
+            return
+        x, y, w, h = self.op.geometry(window)
+        left = (self.layout.width - w) / 2
+        top = (self.layout.height - h) / 2
+        checks.check(group, "the terms window is 565x395 and centred",
+                     abs(w - 565) <= 2 and abs(h - 395) <= 2
+                     and abs(x - left) <= 40 and abs(y - top) <= 40,
+                     "at %d,%d size %dx%d" % (x, y, w, h))
+        tick, close = self.op.terms_controls(window)
+        self.op.click(*close)
+        time.sleep(0.6)
+        checks.check(group, "'Cerrar ventana' does nothing before the box is ticked",
+                     self.op.windows(TERMS_TITLE))
+        self.op.click(*tick)
+        time.sleep(0.3)
+        # A lost click is made again: first the button's, then the box's (once
+        # ticked, the button stays enabled even if the box is unticked).
+        for again in (None, close, tick):
+            if again == tick:
+                self.op.note_repeat("the terms box ticked")
+                self.op.click(*tick)
+                time.sleep(0.3)
+            elif again == close:
+                self.op.note_repeat("the terms window closing")
+            self.op.click(*close)
+            deadline = time.monotonic() + 3
+            while self.op.windows(TERMS_TITLE) and time.monotonic() < deadline:
+                time.sleep(0.1)
+            if not self.op.windows(TERMS_TITLE):
+                break
+        checks.check(group, "ticking the box lets 'Cerrar ventana' close the window",
+                     not self.op.windows(TERMS_TITLE))
+
+    def running_set_shown(self, frame):
+        return self.reader.footer(frame) == RUNNING_SET | {"config", "close"}
+
+    def close_with_image(self, checks, group, limit):
+        """Clicks the grey cross; the process must be gone within `limit` s."""
+        for attempt in range(2):
+            moment = self.op.click_footer("close")
+            while self.app.poll() is None and time.monotonic() - moment < limit + 3:
+                time.sleep(0.02)
+            if self.app.poll() is not None or attempt or not self.op.windows(MAIN_TITLE):
+                break
+            self.op.note_repeat("the program closing")
+        took = time.monotonic() - moment
+        code = self.app.poll()
+        checks.check(group, "the close image ends the program within %.1f s" % limit,
+                     code is not None and took <= limit,
+                     "exit status %s after %.2f s" % (code, took))
+        checks.check(group, "the program exits with status 0", code == 0,
+                     "exit status %s" % code)
+
+    def close(self):
+        self.watcher.close()
+        if self.app.poll() is None:
+            self.procs.stop(self.app)
+        self.desktop.close()
