@@ -4,6 +4,7 @@
 #include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
+#include "reliability/support/instrumented.h"
 #include "support/duringpendingevents.h"
 #include "support/windowfixture.h"
 
@@ -135,7 +136,7 @@ void TestFaults::megabytePasted()
     edit->paste();
     QVERIFY(edit->text().size() > 1000);
     w.onImgcerrardatosClick();
-    QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < hangLimitMs(1000), qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     QCOMPARE(!w.FraDatos->isHidden(), refused);
 
     // Start applies the panel first: refused again, or the end begins.
@@ -143,7 +144,7 @@ void TestFaults::megabytePasted()
     QCOMPARE(w.running, qint16(refused ? 0 : 1));
     clock.restart();
     f.ticks(30);
-    QVERIFY2(clock.elapsed() < 3000, "the ticks slowed down");
+    QVERIFY2(clock.elapsed() < hangLimitMs(1000), "the ticks slowed down");
     QCOMPARE(f.number().size(), 3);
     QCOMPARE(f.commands(), refused ? QStringList({"Start", "PickUp"})
                                    : QStringList({"Pause", "Next", "Finish"}));

@@ -7,6 +7,7 @@
 #include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
+#include "reliability/support/instrumented.h"
 #include "support/windowfixture.h"
 
 #include <QElapsedTimer>
@@ -16,10 +17,6 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
-
-#if __has_include(<valgrind/valgrind.h>)
-#include <valgrind/valgrind.h>
-#endif
 
 class TestSoak : public QObject
 {
@@ -48,19 +45,6 @@ qint64 residentKb()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
-}
-
-// AddressSanitizer and valgrind hold freed memory back on purpose, so resident
-// memory says nothing there; both check for leaks themselves.
-bool freedMemoryHeldBack()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif __has_include(<valgrind/valgrind.h>)
-    return RUNNING_ON_VALGRIND != 0;
-#else
-    return false;
-#endif
 }
 
 bool isFlag(qint16 value)
@@ -263,10 +247,10 @@ void TestSoak::twelveHoursOfUse()
         QVERIFY2(journal.endsOver > 100 && journal.pausesHeld > 100,
                  "the operator hardly used the scoreboard");
     }
-    QVERIFY2(journal.slowestMs < 2000,
+    QVERIFY2(journal.slowestMs < hangLimitMs(2000),
              qPrintable(QStringLiteral("an event took %1 ms (seed %2)").arg(journal.slowestMs).arg(seed)));
-    if (freedMemoryHeldBack())
-        return;
+    if (underMemoryChecker())
+        return; // freed memory is held back there; the checker looks for leaks itself
     QVERIFY2(rssAtEnd - rssAtStart < 4096,
              qPrintable(QStringLiteral("resident memory grew from %1 kB to %2 kB (seed %3)")
                             .arg(rssAtStart)

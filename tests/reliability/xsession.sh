@@ -70,20 +70,43 @@ no_sound_server() {
 
 # Runs the command in the arguments (the program, or a tracer running it) in the
 # folder of $program, where its sounds lie; output in $workdir/program.log.
+# Waits for the terms window, which the scoreboard's first activation opens.
 start_program() {
   (cd "$(dirname "$program")" && exec "$@") >"$workdir/program.log" 2>&1 &
   program_pid=$!
   started+=("$program_pid")
-  wait_for 30 xdotool search --name "^Condiciones de uso$" || { xwininfo -root -tree | grep -v "has no name" >&2; cat "$workdir/program.log" >&2; fail "the program showed no terms window"; }
+  local terms='^Condiciones de uso$'
+  if ! wait_for 15 xdotool search --onlyvisible --name "$terms"; then
+    # Now and then openbox leaves a window that maps during its own start-up
+    # unfocused; a click on the scoreboard activates it, as a user's would.
+    echo "no terms window after 15 s; clicking the scoreboard to activate it" >&2
+    xdotool mousemove 330 560 click 1 || true
+    wait_for 15 xdotool search --onlyvisible --name "$terms" || {
+      xwininfo -root -tree | grep -v "has no name" >&2
+      cat "$workdir/program.log" >&2
+      fail "the program showed no terms window"
+    }
+  fi
 }
 
-# Ticks the acceptance box of the terms window and closes it, as a user does.
+# Where the window $1 sits on the screen: "X Y".
+window_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                           END {print x, y}'
+}
+
+# Ticks the acceptance box of the terms window and closes it, as a user does,
+# once the window manager has placed it (its position has settled).
 accept_terms() {
-  local id x y
-  id=$(xdotool search --name '^Condiciones de uso$' | head -1)
-  x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
-  y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
-  sleep 0.5
+  local id x y placed=""
+  wait_for 10 xdotool search --onlyvisible --name '^Condiciones de uso$' || fail "no terms window shown"
+  id=$(xdotool search --onlyvisible --name '^Condiciones de uso$' | head -1)
+  for _ in $(seq 50); do
+    sleep 0.2
+    [ "$(window_origin "$id")" = "$placed" ] && break
+    placed=$(window_origin "$id")
+  done
+  read -r x y <<<"$placed"
   xdotool mousemove $((x + 20)) $((y + 379)) click 1
   sleep 0.3
   xdotool mousemove $((x + 452)) $((y + 374)) click 1

@@ -1,0 +1,25 @@
+#pragma once
+
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+
+// Whether the test runs under AddressSanitizer or valgrind. Both hold freed
+// memory back, so resident memory says nothing there, and both slow the
+// program down many times, so time limits meant to catch a hang must widen.
+inline bool underMemoryChecker()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif __has_include(<valgrind/valgrind.h>)
+    return RUNNING_ON_VALGRIND != 0;
+#else
+    return false;
+#endif
+}
+
+// A time limit in ms, widened under a memory checker.
+inline long long hangLimitMs(long long nativeMs)
+{
+    return underMemoryChecker() ? nativeMs * 20 : nativeMs;
+}
