@@ -144,11 +144,12 @@ class SoundServer:
              "-L", "module-null-sink sink_name=%s rate=16000 channels=1" % SINK],
             self.env)
         _wait_for(self._ready, 15, "the sound server")
-        self.silence = procs.start(
-            "silence",
-            ["pacat", "--playback", "--device=" + SINK, "--raw", "--format=s16le",
-             "--rate=16000", "--channels=1", "--latency-msec=10"],
-            self.env, stdin=open("/dev/zero", "rb"))
+        with open("/dev/zero", "rb") as zeros:
+            self.silence = procs.start(
+                "silence",
+                ["pacat", "--playback", "--device=" + SINK, "--raw", "--format=s16le",
+                 "--rate=16000", "--channels=1", "--latency-msec=10"],
+                self.env, stdin=zeros)
 
     def _ready(self):
         out = subprocess.run(["pactl", "list", "short", "sinks"], env=self.env,

@@ -11,12 +11,13 @@ from timeline import clusters, match, segments, settle, spacing_ok, spacings
 TWO_BEEP_DELAY = 0.5
 
 
-def end_states(first, second, idle_number="3", idle_letters="AB", centre_before=False):
-    """(state, optional, beeps sounded by the tick that shows it, repaint delay)."""
+def end_states(first, second):
+    """(state, optional, beeps sounded by the tick that shows it, repaint delay),
+    from the idle scoreboard before Start to the closed end."""
     def s(lamp, number, colour, letters, centre=False):
         return State((lamp,), number, colour, letters, centre)
     return [
-        (s("red", idle_number, "red", idle_letters, centre_before), False, 0, 0),
+        (s("red", "3", "red", first), False, 0, 0),
         (s("yellow", "2", "yellow", first), False, 2, TWO_BEEP_DELAY),
         (s("yellow", "1", "yellow", first), False, 0, 0),
         (s("green", "3", "green", first), False, 1, 0),

@@ -110,7 +110,7 @@ class Args:
         self.program = os.path.abspath(argv[1])
         self.keep = "--keep" in argv
         self.slow = os.environ.get("TARVELON_E2E_SANITIZED") == "1"
-        self.close_limit = 3.0 if self.slow else 1.0
+        self.close_limit = 2.0 if self.slow else 1.0
         self.repeats = []
 
 
@@ -130,19 +130,24 @@ def main(argv):
         env = base_environment(home, runtime)
         sound = SoundServer(procs, env, runtime)
         recorder = Recorder(procs, sound.env)
-        for screen in (main_screen, (800, 600), (1920, 1080)):
+        screens = [lambda: main_screen(procs, sound.env, args, checks, sizes, recorder),
+                   lambda: other_screen(procs, sound.env, args, checks, sizes, 800, 600),
+                   lambda: other_screen(procs, sound.env, args, checks, sizes, 1920, 1080)]
+        for screen in screens:
             try:
-                if callable(screen):
-                    screen(procs, sound.env, args, checks, sizes, recorder)
-                else:
-                    other_screen(procs, sound.env, args, checks, sizes, *screen)
-            except (AssertionError, RuntimeError) as error:
+                screen()
+            except OutOfTime:
+                raise
+            except Exception as error:  # one screen's failure must not hide the others
                 checks.check("run", "no step gets stuck", False, str(error))
                 traceback.print_exc()
         compare_sizes(sizes, checks, "layout")
         recorder.stop()
     except OutOfTime as error:
         checks.check("run", "finishes in time", False, str(error))
+    except Exception as error:
+        checks.check("run", "the private desktop and sound server start", False, str(error))
+        traceback.print_exc()
     finally:
         signal.alarm(0)
         procs.stop_all()
