@@ -4,6 +4,7 @@
 // Every play must return at once and the scoreboard must keep its beat.
 #include "reliability/support/privatesoundserver.h"
 #include "mainwindow/toolkit/beattimer.h"
+#include "reliability/support/instrumented.h"
 #include "support/windowfixture.h"
 
 #include <QDir>
@@ -32,7 +33,8 @@ private:
 
 namespace {
 
-constexpr qint64 AtOnceMs = 50;
+// A play hands the sound to the player's thread and waits at most 10 ms.
+const qint64 AtOnceMs = hangLimitMs(50, 5);
 
 // Sends the program's sound calls to its real player and times each play;
 // the waits between beeps are skipped, so the test does not wait for them.

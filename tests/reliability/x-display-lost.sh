@@ -7,10 +7,8 @@
 source "$(dirname "$0")/xsession.sh"
 program=$(realpath "$1")
 
-display=84
 for moment in idle running; do
-  start_display $display
-  display=$((display + 3)) # a fresh number: the dead server's socket may linger
+  start_display
   no_sound_server
   start_program "$program"
   accept_terms

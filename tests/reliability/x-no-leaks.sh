@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # LeakSanitizer cannot work under a tracer; the other suites check for leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-start_display 83
+start_display
 start_sound_server
 trace=$workdir/trace.log
 start_program strace -f -qq -o "$trace" \
@@ -21,9 +21,8 @@ click_pick_up
 sleep 2
 click_start
 sleep 3
-click_close
-await_program 30
+close_program
 cat "$workdir/program.log"
 [ "$program_rc" -eq 0 ] || fail "the program ended with status $program_rc"
-python3 "$here/check-trace.py" "$trace" "/tmp/.X11-unix/X83" "${PULSE_SERVER#unix:}" "$XDG_RUNTIME_DIR"
+python3 "$here/check-trace.py" "$trace" "/tmp/.X11-unix/X${DISPLAY#:}" "${PULSE_SERVER#unix:}" "$XDG_RUNTIME_DIR"
 echo "PASS: nothing written, started or reached outside the program"

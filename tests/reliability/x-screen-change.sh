@@ -9,7 +9,7 @@ program=$(realpath "$1")
 screen_size() { xdpyinfo | awk '/dimensions:/ {print $2}'; }
 shot() { import -window root "$workdir/$1.png"; }
 
-start_display 85
+start_display
 no_sound_server
 start_program "$program"
 accept_terms
@@ -36,8 +36,7 @@ shot after
 [ "$(compare -metric AE "$workdir/before.png" "$workdir/after.png" null: 2>&1 || true)" != 0 ] ||
   fail "the scoreboard stood still after the screen changes"
 
-click_close
-await_program 20
+close_program
 cat "$workdir/program.log"
 [ "$program_rc" -eq 0 ] || fail "the program ended with status $program_rc"
 echo "PASS: screen switched off, shrunk and restored under a running end"

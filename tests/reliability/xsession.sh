@@ -38,18 +38,27 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY
 
-# Xvfb on display :$1 at 1024x768 (-noreset: the pointer stays put between
-# clients), and openbox, without which Qt never activates the window.
+# Xvfb on a display number it finds free itself (other test runs may hold any
+# fixed one), at 1024x768 (-noreset: the pointer stays put between clients),
+# and openbox, without which Qt never activates the window.
 start_display() {
-  export DISPLAY=:$1
-  rm -f "/tmp/.X11-unix/X$1" "/tmp/.X$1-lock"
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -noreset -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+  : >"$workdir/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp \
+    3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   started+=("$xvfb_pid")
-  wait_for 10 xdpyinfo || fail "Xvfb did not start on $DISPLAY"
-  openbox >"$workdir/openbox.log" 2>&1 &
+  local until=$((SECONDS + 15))
+  until [ -s "$workdir/display" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
+    [ $SECONDS -lt $until ] || fail "Xvfb did not start within 15 s"
+    sleep 0.1
+  done
+  export DISPLAY=:$(head -n1 "$workdir/display")
+  # openbox runs its start-up command once it manages the screen: only then
+  # does a new window reliably get the focus and so its first activation.
+  openbox --sm-disable --startup "touch $workdir/wm-ready" >"$workdir/openbox.log" 2>&1 &
   started+=($!)
-  wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+  wait_for 15 test -e "$workdir/wm-ready" || fail "openbox did not start"
 }
 
 # PulseAudio with one null sink in a runtime folder of its own.
@@ -96,22 +105,27 @@ window_origin() {
 }
 
 # Ticks the acceptance box of the terms window and closes it, as a user does,
-# once the window manager has placed it (its position has settled).
+# once the window manager has placed it (its position has settled). On a loaded
+# machine a click can land before the window takes it: try again a few times.
 accept_terms() {
-  local id x y placed=""
-  wait_for 10 xdotool search --onlyvisible --name '^Condiciones de uso$' || fail "no terms window shown"
-  id=$(xdotool search --onlyvisible --name '^Condiciones de uso$' | head -1)
+  local id x y placed="" attempt
+  local terms='^Condiciones de uso$'
+  wait_for 10 xdotool search --onlyvisible --name "$terms" || fail "no terms window shown"
+  id=$(xdotool search --onlyvisible --name "$terms" | head -1)
   for _ in $(seq 50); do
     sleep 0.2
     [ "$(window_origin "$id")" = "$placed" ] && break
     placed=$(window_origin "$id")
   done
-  read -r x y <<<"$placed"
-  xdotool mousemove $((x + 20)) $((y + 379)) click 1
-  sleep 0.3
-  xdotool mousemove $((x + 452)) $((y + 374)) click 1
-  wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Condiciones de uso$'" ||
-    fail "the terms window did not close"
+  for attempt in 1 2 3 4; do
+    read -r x y <<<"$(window_origin "$id")"
+    xdotool mousemove $((x + 20)) $((y + 379)) click 1
+    sleep 0.5
+    xdotool mousemove $((x + 452)) $((y + 374)) click 1
+    wait_for 5 bash -c "! xdotool search --onlyvisible --name '$terms'" && return 0
+    echo "the terms window is still open after attempt $attempt" >&2
+  done
+  fail "the terms window did not close"
 }
 
 # Uncovers the footer as an operator does (pointer over the display, down onto
@@ -129,6 +143,24 @@ click_footer() {
 click_start() { click_footer 330 701; }
 click_pick_up() { click_footer 560 703; }
 click_close() { click_footer 974 701; }
+
+# Closes the program with its close image and waits for it to end. A heavily
+# loaded machine may deliver the click while the footer banner is back over
+# the image, so the click is given again while the program still runs.
+close_program() {
+  local attempt
+  for attempt in 1 2 3; do
+    click_close
+    local until=$((SECONDS + 10))
+    while kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid")" != Z ]; do
+      [ $SECONDS -lt $until ] || break
+      sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid")" != Z ] || break
+    echo "the program still runs after close click $attempt" >&2
+  done
+  await_program 20
+}
 
 # Kills the X server as a crash or a pulled cable would.
 kill_display() {

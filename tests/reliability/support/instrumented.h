@@ -18,8 +18,8 @@ inline bool underMemoryChecker()
 #endif
 }
 
-// A time limit in ms, widened under a memory checker.
-inline long long hangLimitMs(long long nativeMs)
+// A time limit in ms, widened `slowdown` times under a memory checker.
+inline long long hangLimitMs(long long nativeMs, int slowdown = 20)
 {
-    return underMemoryChecker() ? nativeMs * 20 : nativeMs;
+    return underMemoryChecker() ? nativeMs * slowdown : nativeMs;
 }

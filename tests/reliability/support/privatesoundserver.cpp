@@ -33,11 +33,13 @@ QProcessEnvironment PrivateSoundServer::environment() const
 
 bool PrivateSoundServer::answers() const
 {
-    QProcess info;
-    info.setProcessEnvironment(environment());
-    info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-    return info.waitForFinished(5000) && info.exitStatus() == QProcess::NormalExit
-           && info.exitCode() == 0;
+    // Ready once the sink is there: the socket may answer a moment before.
+    QProcess sinks;
+    sinks.setProcessEnvironment(environment());
+    sinks.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"),
+                                          QStringLiteral("sinks")});
+    return sinks.waitForFinished(5000) && sinks.exitStatus() == QProcess::NormalExit
+           && sinks.exitCode() == 0 && sinks.readAllStandardOutput().contains(Sink);
 }
 
 bool PrivateSoundServer::start()
@@ -46,8 +48,9 @@ bool PrivateSoundServer::start()
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(QStringLiteral("pulseaudio"),
                    {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                    "--use-pid-file=no", "--log-level=error", "-L", "module-native-protocol-unix",
-                    "-L", QStringLiteral("module-null-sink sink_name=%1 rate=16000 channels=1").arg(Sink)});
+                    "--use-pid-file=no", "--log-level=error",
+                    "-L", QStringLiteral("module-null-sink sink_name=%1 rate=16000 channels=1").arg(Sink),
+                    "-L", "module-native-protocol-unix"});
     if (!m_server.waitForStarted())
         return false;
     const QDeadlineTimer deadline(15000);
