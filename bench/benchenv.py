@@ -38,10 +38,11 @@ class Children:
         self.logdir = logdir
         self.running = []
 
-    def start(self, name, argv, env, cwd=None, stdin=subprocess.DEVNULL):
+    def start(self, name, argv, env, cwd=None, stdin=subprocess.DEVNULL, pass_fds=()):
         log = open(os.path.join(self.logdir, name + ".log"), "ab")
         proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=stdin, stdout=log, stderr=log,
-                                start_new_session=True, preexec_fn=_die_with_parent)
+                                start_new_session=True, preexec_fn=_die_with_parent,
+                                pass_fds=pass_fds)
         self.running.append(proc)
         return proc
 
@@ -68,17 +69,34 @@ def _display_free(number):
                 or os.path.exists("/tmp/.X11-unix/X%d" % number))
 
 
+def _start_xvfb(children, env, number, width, height):
+    """Xvfb on :number; None when it could not take that display."""
+    read_end, write_end = os.pipe()
+    proc = children.start("xvfb-%d" % number,
+                          ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height),
+                           "-noreset", "-nolisten", "tcp", "-displayfd", str(write_end)],
+                          env, pass_fds=(write_end,))
+    os.close(write_end)
+    # Xvfb writes its display number once it accepts clients; it exits when
+    # the display is taken.
+    with os.fdopen(read_end) as ready:
+        answer = ready.readline().strip()
+    if answer == str(number):
+        return proc
+    children.stop(proc)
+    return None
+
+
 def start_desktop(children, env, width, height):
     """Xvfb (no reset when its last client leaves) with openbox, on the first
-    free display from :91 on. Returns the environment that reaches it."""
-    number = FIRST_DISPLAY
-    while not _display_free(number):
-        number += 1
+    display from :91 on that it can take. Returns the environment that
+    reaches it."""
+    for number in range(FIRST_DISPLAY, FIRST_DISPLAY + 40):
+        if _display_free(number) and _start_xvfb(children, env, number, width, height):
+            break
+    else:
+        raise RuntimeError("no free X display from :%d on" % FIRST_DISPLAY)
     env = dict(env, DISPLAY=":%d" % number)
-    children.start("xvfb-%d" % number,
-                   ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height),
-                    "-noreset", "-nolisten", "tcp"], env)
-    wait_for(lambda: os.path.exists("/tmp/.X11-unix/X%d" % number), 15, "Xvfb :%d" % number)
     children.start("openbox-%d" % number, ["openbox", "--sm-disable"], env)
     wait_for(lambda: "window id" in subprocess.run(
         ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,

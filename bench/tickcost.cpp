@@ -41,7 +41,8 @@ int runTickCost(const Options &options)
     auto w = showScoreboard();
     // The measurement calls the tick itself.
     w->Timer1->setEnabled(false);
-    setTimes(*w, QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("2"));
+    // The default times (20, 120, 30), so the numbers drawn are those of a
+    // real end, most of them three digits high.
     PaintCounter paints;
 
     QMap<Kind, Costs> costs;
