@@ -65,11 +65,12 @@ start_display() {
 start_sound_server() {
   export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-    -L module-native-protocol-unix -L "module-null-sink sink_name=board rate=16000 channels=1" \
+    -L "module-null-sink sink_name=board rate=16000 channels=1" -L module-native-protocol-unix \
     >>"$workdir/pulse.log" 2>&1 &
   pulse_pid=$!
   started+=("$pulse_pid")
-  wait_for 15 pactl info || fail "the sound server did not start"
+  # Ready once the sink is there: the socket may answer a moment before.
+  wait_for 15 bash -c 'pactl list short sinks | grep -q board' || fail "the sound server did not start"
 }
 
 # No sound server at all: the socket the program is pointed at does not exist.
