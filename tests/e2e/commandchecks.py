@@ -28,20 +28,18 @@ def run_pause_and_finish(session, recorder, checks, group):
     t2, s2 = watcher.wait_log(lambda s: s.number == "1" and s.letters == "CD", started, 6,
                               "the second end's preparation")
     checks.check(group, "the next end starts with C and D", s2.letters == "CD", describe(s2))
-    # Pause: footer uncovered during one second, clicked just after the next tick.
-    op.uncover_footer()
+    # Pause: the footer uncovered, then a click early in a second, so that it
+    # cannot race the next tick.
+    uncovered = op.uncover_footer()
     checks.check(group, "while an end runs the footer shows Finish, Next and Pause",
-                 reader.footer(watcher.fresh()) == RUNNING_SET | ALWAYS,
-                 "shown: %s" % (reader.footer(watcher.fresh()),))
+                 session.running_set_shown(uncovered),
+                 "shown: %s" % (reader.footer(uncovered),))
     t_pre, pre = _next_change(watcher, s2, t2)
-    for attempt in range(2):
-        paused_at = op.click(*session.layout.images["pause"].centre())
-        op.move(*session.layout.footer_spot)
-        t_held, held = _next_change(watcher, pre, t_pre)
-        if held.lamps == ("red",) or attempt:
-            break
-        op.note_repeat("a pause")  # once more, just after this tick
-        t_pre, pre = t_held, held
+    if time.monotonic() > _tick_before(watcher, t_pre) + 0.5:
+        t_pre, pre = _next_change(watcher, pre, t_pre)
+    paused_at = op.click(*session.layout.images["pause"].centre())
+    op.move(*session.layout.footer_spot)
+    t_held, held = _next_change(watcher, pre, t_pre)
     checks.check(group, "the tick after Pause lights the red lamp and holds the count",
                  held == pre._replace(lamps=("red",)), "%s, then %s" % (describe(pre),
                                                                         describe(held)))
@@ -55,31 +53,31 @@ def run_pause_and_finish(session, recorder, checks, group):
     checks.check(group, "the pause holds for two more ticks", still == held, describe(still))
     resumed_at = op.click(*session.layout.images["pause"].centre())
     op.move(*session.layout.footer_spot)
-    seen = watcher.frame_after(resumed_at + 0.05)
-    back = reader.state(seen)
-    t_after, after = _next_change(watcher, back, seen.taken)
+    t_back, back = watcher.wait_log(lambda s: s != held, resumed_at, 3, "a change")
+    t_after, after = _next_change(watcher, back, t_back)
     checks.check(group, "continuing restores the lamp at once, before the next tick",
-                 back == pre, "%s %.2f s after the click" % (describe(back),
-                                                            seen.taken - resumed_at))
+                 back == pre, "%s %.2f s after the click" % (describe(back), t_back - resumed_at))
     checks.check(group, "after the pause the count goes on without losing a second",
                  _follows(pre.number, after.number), "%s then %s" % (pre.number, after.number))
-    # Finish just after that tick (three ticks after the pause showed).
-    _sleep_until(tick + 3.15)
+    # Finish early in a second, so the next tick comes well after it.
+    if time.monotonic() > _tick_before(watcher, t_after) + 0.5:
+        t_after, after = _next_change(watcher, after, t_after)
     finished_at = op.click(*session.layout.images["stop"].centre())
     op.move(*session.layout.footer_spot)
-    at_once = watcher.frame_after(finished_at + 0.1)
-    now = reader.state(at_once)
-    foot = reader.footer(at_once)
+    t_now, now = watcher.wait_log(lambda s: s != after, finished_at, 3, "a change")
+    foot = watcher.footer_at(t_now)
     checks.check(group, "Finish shows the idle set and the centre banner at once",
                  now == after._replace(centre=True) and foot == IDLE_SET | ALWAYS,
                  "%s; footer %s" % (describe(now), foot))
-    stopped = State(("red",), "3", "red", "CD", True)
-    t_stop, last = _next_change(watcher, now, at_once.taken)
+    stopped = State(("red",), "3", "red", after.letters, True)
+    t_stop, last = _next_change(watcher, now, t_now)
     checks.check(group, "the tick after Finish: red lamp, the shooting time in red",
                  last == stopped, describe(last))
     time.sleep(1.2)
     watcher.stop_recording()
-    _pause_sounds(recorder, checks, group, t_held, paused_at, resumed_at, finished_at, t_stop)
+    next_tick = _tick_before(watcher, t_after)
+    _pause_sounds(recorder, checks, group, t_held, paused_at, resumed_at, next_tick,
+                  finished_at, t_stop)
 
 
 def _tick_before(watcher, moment):
@@ -97,13 +95,14 @@ def _sleep_until(moment):
     time.sleep(max(0.0, moment - time.monotonic()))
 
 
-def _pause_sounds(recorder, checks, group, t_held, paused_at, resumed_at, finished_at, t_stop):
+def _pause_sounds(recorder, checks, group, t_held, paused_at, resumed_at, next_tick,
+                  finished_at, t_stop):
     pause = _tones(recorder, paused_at, resumed_at)
     checks.check(group, "the pause sound plays once, on the tick that lights the red lamp",
                  len(pause) == 1 and pause[0].kind == "pause"
                  and abs(pause[0].start - t_held) <= 0.45,
                  "heard %s, red lamp at %.3f" % (pause, t_held), sound=True)
-    cont = _tones(recorder, resumed_at - 0.05, finished_at)
+    cont = _tones(recorder, resumed_at - 0.05, next_tick - 0.1)
     checks.check(group, "continuing sounds one beep at once",
                  len(cont) == 1 and cont[0].kind == "beep" and cont[0].start - resumed_at <= 0.4,
                  "heard %s after the click at %.3f" % (cont, resumed_at), sound=True)

@@ -72,14 +72,16 @@ class Operator:
         """Pointer over the display (which arms the footer banner), onto the
         banner (which hides it), then over the bare footer (which keeps it away
         for two to three seconds). Each stop is held briefly so the moves reach
-        the program one by one rather than merged into the last."""
+        the program one by one rather than merged into the last. Returns the
+        screenshot that shows the footer uncovered."""
         for _ in range(5):
             for spot in (self.layout.display_spot, self.layout.banner_spot,
                          self.layout.footer_spot):
                 self.move(*spot)
-                time.sleep(0.1)
-            if not self.reader.footer_covered(self.watcher.fresh()):
-                return
+                time.sleep(0.2)
+            frame = self.watcher.fresh()
+            if not self.reader.footer_covered(frame):
+                return frame
             if TRACE:
                 print("%.3f footer banner stayed" % time.monotonic(), file=sys.stderr)
         raise AssertionError("the footer banner never gave way to the pointer")

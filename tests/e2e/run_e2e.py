@@ -58,8 +58,7 @@ def start_screen(procs, env, args, width, height, checks, sizes):
     session.reader.learn_banner(frame)
     sizes[group] = {}
     check_idle(session, frame, checks, group, sizes[group])
-    session.op.uncover_footer()
-    check_uncovered(session, session.watcher.fresh(), checks, group)
+    check_uncovered(session, session.op.uncover_footer(), checks, group)
     return session, frame
 
 

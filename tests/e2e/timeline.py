@@ -49,20 +49,26 @@ def settle(segs):
     return segs
 
 
-def match(segs, expected):
+def match(segs, expected, unseen=None):
     """Pairs observed segments with expected states in order. `expected`
-    holds (state, optional) pairs. Returns the list of matched segments, one
-    per expected entry (None for an absent optional one), or None."""
-    result, i = [], 0
-    for state, optional in expected:
+    holds (state, optional) pairs; `unseen(index, before, after)` may excuse
+    a state that no screenshot caught between the segments `before` and
+    `after`. Returns the matched segments, one per expected entry (None for
+    an absent one) with the excused (index, gap) pairs, or (None, []) when
+    the screen went another way."""
+    result, excused, i = [], [], 0
+    for index, (state, optional) in enumerate(expected):
         if i < len(segs) and segs[i].state == state:
             result.append(segs[i])
             i += 1
         elif optional:
             result.append(None)
+        elif unseen and 0 < i < len(segs) and unseen(index, segs[i - 1], segs[i]):
+            result.append(None)
+            excused.append((index, segs[i].first - segs[i - 1].last))
         else:
-            return None
-    return result if i == len(segs) else None
+            return None, []
+    return (result, excused) if i == len(segs) else (None, [])
 
 
 def clusters(tones, gap=0.8):
@@ -76,7 +82,7 @@ def clusters(tones, gap=0.8):
     return groups
 
 
-def spacing_ok(group, step=0.5, tolerance=0.15):
+def spacing_ok(group, step=0.5, tolerance=0.075):
     return all(abs(b.start - a.start - step) <= tolerance for a, b in zip(group, group[1:]))
 
 

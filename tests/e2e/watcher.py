@@ -15,7 +15,7 @@ class Watcher:
         self.env = env
         self.reader = reader
         self.latest = None
-        self.log = []  # (time, State) while recording
+        self.log = []  # (time, State, footer) while recording
         self.recording = False
         self.error = None
         self._stop = False
@@ -27,7 +27,10 @@ class Watcher:
         while not self._stop:
             try:
                 frame = grab(self.env)
-                state = self.reader.state(frame) if self.recording else None
+                if self.recording:
+                    state, footer = self.reader.state(frame), self.reader.footer(frame)
+                else:
+                    state = footer = None
             except Exception as error:  # the X server went away, or a bad frame
                 self.error = error
                 time.sleep(0.1)
@@ -38,7 +41,7 @@ class Watcher:
                     if TRACE and (not self.log or self.log[-1][1] != state):
                         print("%.3f %s" % (frame.taken, describe(state)), file=sys.stderr,
                               flush=True)
-                    self.log.append((frame.taken, state))
+                    self.log.append((frame.taken, state, footer))
                 self._cond.notify_all()
 
     def frame_after(self, moment, timeout=5.0):
@@ -76,14 +79,19 @@ class Watcher:
 
     def states_since(self, moment):
         with self._cond:
-            return [(t, s) for t, s in self.log if t >= moment]
+            return [(t, s) for t, s, _ in self.log if t >= moment]
+
+    def footer_at(self, moment):
+        """What the footer showed in the screenshot taken at `moment`."""
+        with self._cond:
+            return next(f for t, _, f in self.log if t == moment)
 
     def wait_log(self, test, since, timeout, what):
         """The first logged (time, state) after `since` whose state passes `test`."""
         deadline = time.monotonic() + timeout
         with self._cond:
             while True:
-                for moment, state in self.log:
+                for moment, state, _ in self.log:
                     if moment >= since and test(state):
                         return moment, state
                 left = deadline - time.monotonic()
@@ -99,7 +107,7 @@ class Watcher:
         deadline = time.monotonic() + timeout
         with self._cond:
             while True:
-                later = [(t, s) for t, s in self.log if t >= since]
+                later = [(t, s) for t, s, _ in self.log if t >= since]
                 for (t, s), (_, nxt) in zip(later, later[1:]):
                     if s != state and s == nxt:
                         return t, s
