@@ -13,7 +13,8 @@ from timeline import clusters, match, segments, settle, spacing_ok, spacings
 # 500 ms first, so what they show stays up for only half a second).
 Expect = namedtuple("Expect", "state flash beeps delay")
 TWO_BEEP_DELAY = 0.5
-# Screenshots further apart than this may miss a half-second state.
+# Screenshots further apart than this may miss a state that a busy machine
+# showed only briefly (a late tick followed by one on time).
 SPARSE = 0.25
 
 
@@ -57,8 +58,9 @@ def run_end(session, recorder, checks, group):
     segs = settle(segments(log))
 
     def unseen(i, before, after):
-        # Only a half-second state between screenshots too far apart to catch it.
-        return expected[i].delay > 0 and after.first - before.last > SPARSE
+        # Only a state between screenshots too far apart to be sure of it; the
+        # tick lengths then show whether a tick really passed there.
+        return after.first - before.last > SPARSE
 
     matched, excused = match(segs, [(e.state, e.flash) for e in expected], unseen)
     checks.check(group, "the screen goes through the end's states one tick at a time, in order",
@@ -79,15 +81,18 @@ def _seen(segs, matched, excused, expected):
 
 def check_tick_lengths(matched, expected, checks, group):
     """Each state holds for about one tick: a state shown for two ticks in a
-    row would be one segment twice as long."""
+    row would be one segment twice as long. Across a state no screenshot
+    caught, the two ticks must still take about two seconds; had the program
+    skipped that state, they would take one."""
     ticks = [(i, seg.first - exp.delay) for i, (seg, exp) in enumerate(zip(matched, expected))
              if i > 0 and seg is not None and not exp.flash]
     steps = [i for i, exp in enumerate(expected) if i > 0 and not exp.flash]
-    lengths = [(b - a) / (steps.index(j) - steps.index(i))
-               for (i, a), (j, b) in zip(ticks, ticks[1:])]
-    checks.check(group, "each of those states holds for one tick",
-                 lengths and all(0.35 <= x <= 1.75 for x in lengths),
-                 "lengths " + ", ".join("%.2f" % x for x in lengths))
+    spans = [(steps.index(j) - steps.index(i), (b - a) / (steps.index(j) - steps.index(i)))
+             for (i, a), (j, b) in zip(ticks, ticks[1:])]
+    ok = spans and all(0.35 <= x <= 1.75 if n == 1 else 0.75 <= x <= 1.25 for n, x in spans)
+    checks.check(group, "each of those states holds for one tick", ok,
+                 "lengths " + ", ".join("%.2f" % x if n == 1 else "%.2f (x%d)" % (x, n)
+                                        for n, x in spans))
 
 
 def _change_windows(segs, matched, expected, slack=0.3):
