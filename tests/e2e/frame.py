@@ -74,4 +74,5 @@ def save_png(env, path):
     for the record left behind by a failing run)."""
     xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
                          check=True).stdout
-    subprocess.run(["convert", "xwd:-", path], input=xwd, check=True)
+    # Without metadata, so the same screen always gives the same file.
+    subprocess.run(["convert", "xwd:-", "-strip", path], input=xwd, check=True)
