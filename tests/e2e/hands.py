@@ -6,11 +6,12 @@ import subprocess
 import sys
 import time
 
-TRACE = os.environ.get("TARVELON_E2E_TRACE") == "1"
-
 from layout import px
 
 TERMS_TITLE = "Condiciones de uso"
+# With TARVELON_E2E_TRACE=1 every click and every change of the scoreboard is
+# written to stderr with its time, for reading a failure afterwards.
+TRACE = os.environ.get("TARVELON_E2E_TRACE") == "1"
 
 
 class Operator:

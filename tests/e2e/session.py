@@ -34,7 +34,6 @@ class Session:
         self.reader = Reader(self.layout)
         self.watcher = Watcher(self.env, self.reader)
         self.op = Operator(self.env, self.layout, self.watcher, self.reader)
-        self.started = time.monotonic()
         self.app = procs.start("tarvelon-%dx%d" % (width, height), [program], self.env,
                                cwd=workdir)
         if not self.op.wait_window(MAIN_TITLE, 30 if slow else 15):
@@ -61,7 +60,7 @@ class Session:
         top = (self.layout.height - h) / 2
         checks.check(group, "the terms window is 565x395 and centred",
                      abs(w - 565) <= 2 and abs(h - 395) <= 2
-                     and abs(x - left) <= 40 and abs(y - top) <= 40,
+                     and abs(x - left) <= 15 and abs(y - top) <= 15,
                      "at %d,%d size %dx%d" % (x, y, w, h))
         tick, close = self.op.terms_controls(window)
         self.op.click(*close)
@@ -110,6 +109,5 @@ class Session:
 
     def close(self):
         self.watcher.close()
-        if self.app.poll() is None:
-            self.procs.stop(self.app)
+        self.procs.stop(self.app)
         self.desktop.close()
