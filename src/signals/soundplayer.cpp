@@ -128,10 +128,9 @@ qint32 SoundPlayer::play(const char *name)
     request.serial = serial;
     worker.pending = std::move(request);
     worker.wake.notify_one();
-    // A busy thread or a missing server would not answer within the wait.
-    if (worker.busy || worker.serverMissing)
-        return 0;
-    return worker.resultOf(serial, lock, OutcomeWait);
+    // Waiting for the server's answer would hold the window thread for a
+    // round trip or two to the server on every beep.
+    return name == nullptr || worker.busy || worker.serverMissing ? 0 : 1;
 }
 
 qint32 SoundPlayer::outcome(std::chrono::milliseconds wait)

@@ -15,9 +15,6 @@
 class SoundPlayer
 {
 public:
-    // How long play() may wait to learn whether its sound started.
-    static constexpr std::chrono::milliseconds OutcomeWait{10};
-
     // The player behind Module1::sndPlaySoundA.
     static SoundPlayer &instance();
 
@@ -28,9 +25,11 @@ public:
 
     // Starts `name`, looked up in searchDirs(), cutting off whatever still
     // plays. A file that is missing or cannot be decoded plays the desktop's
-    // alert sound instead. Nonzero when the sound is known to have started:
-    // the call waits up to OutcomeWait for that, and not at all while the
-    // server is missing or the thread is still busy. nullptr stops the sound.
+    // alert sound instead. nullptr stops the sound. Never waits for the
+    // server: nonzero when the sound went to a thread that is free and was
+    // connected at its last contact with the server. A server that went away
+    // since is learned of by that sound, which then plays nothing; outcome()
+    // tells for certain.
     qint32 play(const char *name);
     // The result of the latest play, waiting up to `wait` for the thread to
     // finish it; 0 if it has not.

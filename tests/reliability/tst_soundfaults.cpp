@@ -33,7 +33,7 @@ private:
 
 namespace {
 
-// A play hands the sound to the player's thread and waits at most 10 ms.
+// A play hands the sound to the player's thread and never waits for the server.
 const qint64 AtOnceMs = hangLimitMs(50, 5);
 
 // Sends the program's sound calls to its real player and times each play;
@@ -59,6 +59,7 @@ public:
         longestMs = std::max(longestMs, clock.elapsed());
         ++plays;
         startedPlays += started != 0 ? 1 : 0;
+        results << started;
         return started;
     }
     void sleep(quint32) override {}
@@ -66,6 +67,7 @@ public:
     qint64 longestMs = 0;
     int plays = 0;
     int startedPlays = 0;
+    QList<qint32> results; // of every play, in order
 
 private:
     Module1::Backend *m_real = nullptr;
@@ -197,13 +199,16 @@ void TestSoundFaults::serverKilledAndRestartedDuringAnEnd()
     sound.startedPlays = 0;
     int startedBeforeKill = 0;
     int startedWhileDown = 0;
+    QList<qint32> whileDown;
     const QStringList screens = playOneEnd(f, [&](int tick) {
         if (tick == 4) { // first pair shooting: its beep has just sounded
             startedBeforeKill = sound.startedPlays;
+            sound.results.clear();
             m_server.kill();
         }
         if (tick == 8) { // second pair's preparation began with two beeps
             startedWhileDown = sound.startedPlays - startedBeforeKill;
+            whileDown = sound.results;
             QVERIFY(m_server.start());
             m_server.startRecording();
         }
@@ -211,7 +216,10 @@ void TestSoundFaults::serverKilledAndRestartedDuringAnEnd()
     QCOMPARE(screens, expected); // the beat and the scoreboard are unaffected
     QVERIFY2(sound.longestMs < AtOnceMs, qPrintable(QString::number(sound.longestMs)));
     QVERIFY(startedBeforeKill > 0);
-    QCOMPARE(startedWhileDown, 0);
+    // The player learns that the server is gone from the first sound after
+    // it went (which cannot know it yet); no later sound is said to start.
+    QVERIFY2(whileDown.size() >= 2, qPrintable(QString::number(whileDown.size())));
+    QVERIFY(whileDown.mid(1).count(0) == whileDown.size() - 1);
     // The beeps come back: the player starts them and they reach the sink.
     const int startedBeforeRestart = startedBeforeKill + startedWhileDown;
     QTRY_VERIFY_WITH_TIMEOUT((f.w().BeepOnce(), sound.startedPlays > startedBeforeRestart), 5000);

@@ -309,14 +309,18 @@ void TestRealSound::fileIsHeardAsItIsNow()
 void TestRealSound::serverComingBackIsUsed()
 {
     const QString beep = m_samples + QStringLiteral("/beep.wav");
+    const QByteArray beepName = QFile::encodeName(beep);
     SoundPlayer player;
     QCOMPARE(playAndLearn(player, beep), 1);
+    QCOMPARE(player.play(beepName.constData()), 1); // connected: says so at once
 
     m_server->stop();
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(playAndLearn(player, beep), 0);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(player.play(beepName.constData()), 0); // knows the server is gone
+    QCOMPARE(player.outcome(PatientWait), 0);
 
     const QString error = m_server->restart();
     QVERIFY2(error.isEmpty(), qPrintable(error));
