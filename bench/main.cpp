@@ -13,6 +13,7 @@ int runTickCost(const Options &options);
 int runDrawing(const Options &options);
 int runMemory(const Options &options);
 int runSoundCall(const Options &options);
+int runMachineWake(const Options &options);
 int runStartProbe(const Options &options);
 int runWaitColour(const Options &options);
 } // namespace bench
@@ -30,7 +31,7 @@ constexpr Mode Modes[] = {
     {"ticks", bench::runTickClock, true},   {"cost", bench::runTickCost, true},
     {"draw", bench::runDrawing, true},      {"memory", bench::runMemory, true},
     {"sound", bench::runSoundCall, false},  {"startup", bench::runStartProbe, false},
-    {"wait-colour", bench::runWaitColour, false},
+    {"wait-colour", bench::runWaitColour, false}, {"machine", bench::runMachineWake, false},
 };
 
 int usage()

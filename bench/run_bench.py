@@ -20,9 +20,9 @@ import realprocess
 from table import print_table
 
 FULL = dict(tick_seconds=300, cost_ticks=3000, draw_samples=300, ends=1000, sound_calls=200,
-            start_runs=11, idle_s=60, running_s=60)
+            start_runs=11, idle_s=60, running_s=60, machine_s=30)
 SMOKE = dict(tick_seconds=8, cost_ticks=200, draw_samples=30, ends=20, sound_calls=10,
-             start_runs=2, idle_s=3, running_s=3)
+             start_runs=2, idle_s=3, running_s=3, machine_s=1)
 SIZES = ((1920, 1080), (1024, 768))
 
 
@@ -49,7 +49,7 @@ def step(text):
     print("== " + text, file=sys.stderr, flush=True)
 
 
-PARTS = ("startup", "draw", "cost", "memory", "sound", "real", "ticks")
+PARTS = ("machine", "startup", "draw", "cost", "memory", "sound", "real", "ticks")
 
 
 def measure_all(plan, parts, bench, program, scratch):
@@ -66,6 +66,10 @@ def measure_all(plan, parts, bench, program, scratch):
         sound = benchenv.start_sound_server(children, env, scratch)
         desktops = {size: benchenv.start_desktop(children, sound, *size) for size in SIZES}
         big = desktops[SIZES[0]]
+        if "machine" in parts:
+            step("the machine's own wake-up lateness, %d s" % plan["machine_s"])
+            gather(run_mode(bench, env, appdir, "machine", plan["machine_s"] + 60,
+                            seconds=plan["machine_s"]))
         for (w, h), denv in desktops.items():
             if "startup" in parts:
                 step("start-up at %dx%d, %d starts" % (w, h, plan["start_runs"]))

@@ -36,6 +36,8 @@ def rows(f):
     g = lambda k: fig(f, k)  # noqa: E731
     sizes = ("1920x1080", "1024x768")
     table = [
+        ("A bare thread waking from a 5 ms sleep (the machine's floor), p50 / p99 / max",
+         joined(f, ["machine.wake.p50", "machine.wake.p99", "machine.wake.max"]), "ms", "", None),
         ("Tick lateness against its beat, p50 / p99 / max",
          joined(f, ["tick.lateness.p50", "tick.lateness.p99", "tick.lateness.max"]), "ms",
          "p99 <= 1, max <= 5", g("tick.lateness.p99") <= 1 and g("tick.lateness.max") <= 5),
@@ -106,6 +108,8 @@ def print_table(figures, about, smoke=False):
         lines.append("SMOKE RUN: too short to mean anything; for checking that it works.")
     lines += ["", "| Measure | Figure | Unit | Goal | Met |", "|---|---:|---|---|---|"]
     for what, value, unit, goal, met in rows(figures):
+        if set(value.split(" / ")) == {"-"}:
+            met = None  # not measured in this run (--only)
         mark = "" if met is None else ("yes" if met else "NO")
         lines.append("| %s | %s | %s | %s | %s |" % (what, value, unit, goal, mark))
     print("\n".join(lines), flush=True)

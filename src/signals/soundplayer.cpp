@@ -127,10 +127,13 @@ qint32 SoundPlayer::play(const char *name)
     const quint64 serial = ++worker.lastSerial;
     request.serial = serial;
     worker.pending = std::move(request);
-    worker.wake.notify_one();
     // Waiting for the server's answer would hold the window thread for a
     // round trip or two to the server on every beep.
-    return name == nullptr || worker.busy || worker.serverMissing ? 0 : 1;
+    const qint32 handedOver = name == nullptr || worker.busy || worker.serverMissing ? 0 : 1;
+    // Woken after the lock is free, the thread need not wait for it again.
+    lock.unlock();
+    worker.wake.notify_one();
+    return handedOver;
 }
 
 qint32 SoundPlayer::outcome(std::chrono::milliseconds wait)
