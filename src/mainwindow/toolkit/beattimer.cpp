@@ -9,6 +9,10 @@ constexpr qint64 NsPerMs = 1000000;
 // The event loop wakes timers to the whole millisecond, up to one late: the
 // timer is armed this much before the beat and the rest is waited out here.
 constexpr qint64 EarlyMs = 2;
+// A sleeping thread wakes late by up to a millisecond now and then (waking an
+// idle processor, above all on a virtual machine); the last stretch before
+// the beat is spent awake instead, which costs 0.05 % of a core.
+constexpr qint64 AwakeNs = 500000;
 } // namespace
 
 BeatTimer::BeatTimer(QObject *parent)
@@ -41,8 +45,10 @@ void BeatTimer::fire()
 {
     // A wait of at most EarlyMs, so the tick starts on its beat, never before.
     const qint64 earlyNs = m_nextDueNs - m_clock.nsecsElapsed();
-    if (earlyNs > 0)
-        std::this_thread::sleep_for(std::chrono::nanoseconds(earlyNs));
+    if (earlyNs > AwakeNs)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(earlyNs - AwakeNs));
+    while (m_clock.nsecsElapsed() < m_nextDueNs) {
+    }
     emit tick();
     // The handler may have switched the timer off or on again.
     if (m_enabled && !m_timer.isActive())
