@@ -38,8 +38,8 @@ struct SoundPlayer::Worker
     quint64 lastSerial = 0;
     quint64 handledSerial = 0;
     qint32 handledResult = 0;
-    bool busy = true;           // connecting, or handling a request
-    bool serverMissing = false; // the last try found no usable server
+    bool busy = true;   // connecting, or handling a request
+    bool ready = false; // connected, and the last sound (if any) started
     bool quit = false;
     bool finished = false;
 
@@ -54,9 +54,9 @@ void SoundPlayer::Worker::run()
         SoundServerLink link;
         link.open();
         std::unique_lock lock(mutex);
+        ready = link.connected();
         for (;;) {
             busy = false;
-            serverMissing = !link.connected();
             settled.notify_all();
             wake.wait(lock, [this] { return quit || pending.has_value(); });
             if (quit)
@@ -72,6 +72,7 @@ void SoundPlayer::Worker::run()
             lock.lock();
             handledSerial = request.serial;
             handledResult = result;
+            ready = link.connected() && (request.stop || result != 0);
         }
     }
     std::lock_guard lock(mutex);
@@ -124,12 +125,13 @@ qint32 SoundPlayer::play(const char *name)
 
     Worker &worker = *m_worker;
     std::unique_lock lock(worker.mutex);
-    const quint64 serial = ++worker.lastSerial;
-    request.serial = serial;
-    worker.pending = std::move(request);
     // Waiting for the server's answer would hold the window thread for a
-    // round trip or two to the server on every beep.
-    const qint32 handedOver = name == nullptr || worker.busy || worker.serverMissing ? 0 : 1;
+    // round trip or two to the server on every beep. A sound still waiting
+    // for the thread counts as keeping it busy.
+    const bool idle = !worker.busy && !worker.pending.has_value();
+    const qint32 handedOver = name != nullptr && idle && worker.ready ? 1 : 0;
+    request.serial = ++worker.lastSerial;
+    worker.pending = std::move(request);
     // Woken after the lock is free, the thread need not wait for it again.
     lock.unlock();
     worker.wake.notify_one();

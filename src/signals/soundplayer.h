@@ -26,10 +26,9 @@ public:
     // Starts `name`, looked up in searchDirs(), cutting off whatever still
     // plays. A file that is missing or cannot be decoded plays the desktop's
     // alert sound instead. nullptr stops the sound. Never waits for the
-    // server: nonzero when the sound went to a thread that is free and was
-    // connected at its last contact with the server. A server that went away
-    // since is learned of by that sound, which then plays nothing; outcome()
-    // tells for certain.
+    // server: nonzero when the sound went to a thread that is free and whose
+    // last sound started. A server that went away since is learned of by
+    // that sound, which then plays nothing; outcome() tells for certain.
     qint32 play(const char *name);
     // The result of the latest play, waiting up to `wait` for the thread to
     // finish it; 0 if it has not.

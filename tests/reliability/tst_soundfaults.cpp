@@ -219,6 +219,7 @@ void TestSoundFaults::serverKilledAndRestartedDuringAnEnd()
     // The player learns that the server is gone from the first sound after
     // it went (which cannot know it yet); no later sound is said to start.
     QVERIFY2(whileDown.size() >= 2, qPrintable(QString::number(whileDown.size())));
+    qWarning() << "DBG" << whileDown;
     QVERIFY(whileDown.mid(1).count(0) == whileDown.size() - 1);
     // The beeps come back: the player starts them and they reach the sink.
     const int startedBeforeRestart = startedBeforeKill + startedWhileDown;
