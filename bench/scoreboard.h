@@ -45,19 +45,11 @@ private:
 void syncWithXServer();
 
 // Sound calls that return at once: play() starts nothing, Sleep() waits not.
-class SilentSound : public Module1::Backend
+class SilentSound : public Module1::InstalledBackend
 {
 public:
-    SilentSound() : m_previous(Module1::setBackend(this)) {}
-    ~SilentSound() override { Module1::setBackend(m_previous); }
-    SilentSound(const SilentSound &) = delete;
-    SilentSound &operator=(const SilentSound &) = delete;
-
     qint32 play(const char *, quint32) override { return 1; }
     void sleep(quint32) override {}
-
-private:
-    Module1::Backend *m_previous;
 };
 
 } // namespace bench

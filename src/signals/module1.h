@@ -30,4 +30,18 @@ public:
 // Returns the backend that was in use.
 Backend *setBackend(Backend *backend);
 
+// A backend that takes both calls over for as long as it exists, then hands
+// them back to the one it replaced.
+class InstalledBackend : public Backend
+{
+public:
+    InstalledBackend() : m_previous(setBackend(this)) {}
+    ~InstalledBackend() override { setBackend(m_previous); }
+    InstalledBackend(const InstalledBackend &) = delete;
+    InstalledBackend &operator=(const InstalledBackend &) = delete;
+
+private:
+    Backend *m_previous;
+};
+
 } // namespace Module1

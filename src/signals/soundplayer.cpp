@@ -44,8 +44,6 @@ struct SoundPlayer::Worker
     bool finished = false;
 
     void run();
-    // Waits up to `wait` for request `serial`; its result, or 0.
-    qint32 resultOf(quint64 serial, std::unique_lock<std::mutex> &lock, std::chrono::milliseconds wait);
 };
 
 void SoundPlayer::Worker::run()
@@ -78,13 +76,6 @@ void SoundPlayer::Worker::run()
     std::lock_guard lock(mutex);
     finished = true;
     settled.notify_all();
-}
-
-qint32 SoundPlayer::Worker::resultOf(quint64 serial, std::unique_lock<std::mutex> &lock,
-                                     std::chrono::milliseconds wait)
-{
-    const bool handled = settled.wait_for(lock, wait, [&] { return handledSerial >= serial; });
-    return handled && handledSerial == serial ? handledResult : 0;
 }
 
 SoundPlayer &SoundPlayer::instance()
@@ -140,8 +131,11 @@ qint32 SoundPlayer::play(const char *name)
 
 qint32 SoundPlayer::outcome(std::chrono::milliseconds wait)
 {
-    std::unique_lock lock(m_worker->mutex);
-    return m_worker->resultOf(m_worker->lastSerial, lock, wait);
+    Worker &worker = *m_worker;
+    std::unique_lock lock(worker.mutex);
+    const quint64 serial = worker.lastSerial;
+    const bool handled = worker.settled.wait_for(lock, wait, [&] { return worker.handledSerial >= serial; });
+    return handled && worker.handledSerial == serial ? worker.handledResult : 0;
 }
 
 QStringList SoundPlayer::searchDirs()

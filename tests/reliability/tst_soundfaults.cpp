@@ -38,18 +38,15 @@ const qint64 AtOnceMs = hangLimitMs(50, 5);
 
 // Sends the program's sound calls to its real player and times each play;
 // the waits between beeps are skipped, so the test does not wait for them.
-class TimedRealSound : public Module1::Backend
+class TimedRealSound : public Module1::InstalledBackend
 {
 public:
     TimedRealSound()
     {
-        Module1::Backend *installed = Module1::setBackend(nullptr);
-        m_real = Module1::setBackend(installed);
-        m_previous = Module1::setBackend(this);
+        // Put the real backend back for a moment, to learn which it is.
+        Module1::setBackend(nullptr);
+        m_real = Module1::setBackend(this);
     }
-    ~TimedRealSound() override { Module1::setBackend(m_previous); }
-    TimedRealSound(const TimedRealSound &) = delete;
-    TimedRealSound &operator=(const TimedRealSound &) = delete;
 
     qint32 play(const char *name, quint32 flags) override
     {
@@ -71,7 +68,6 @@ public:
 
 private:
     Module1::Backend *m_real = nullptr;
-    Module1::Backend *m_previous = nullptr;
 };
 
 // One end with preparation 2, shooting 3, warning 1 (twelve ticks) and a

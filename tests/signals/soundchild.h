@@ -37,13 +37,9 @@ inline bool requested()
 
 // Routes sndPlaySoundA to a player that waits long enough to learn whether
 // the sound started.
-class PatientSound : public Module1::Backend
+class PatientSound : public Module1::InstalledBackend
 {
 public:
-    PatientSound() : m_previous(Module1::setBackend(this)) {}
-    ~PatientSound() override { Module1::setBackend(m_previous); }
-    PatientSound(const PatientSound &) = delete;
-    PatientSound &operator=(const PatientSound &) = delete;
     qint32 play(const char *name, quint32) override
     {
         m_player.play(name);
@@ -53,7 +49,6 @@ public:
 
 private:
     SoundPlayer m_player;
-    Module1::Backend *m_previous;
 };
 
 // The child's main().

@@ -1,15 +1,5 @@
 #include "recordingsound.h"
 
-RecordingSound::RecordingSound()
-    : m_previous(Module1::setBackend(this))
-{
-}
-
-RecordingSound::~RecordingSound()
-{
-    Module1::setBackend(m_previous);
-}
-
 qint32 RecordingSound::play(const char *name, quint32 flags)
 {
     m_plays.append({QString::fromLatin1(name), flags, m_nowMs});

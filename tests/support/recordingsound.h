@@ -8,7 +8,7 @@
 // Stands in for the sound layer: every play is recorded with its name, flags
 // and the time on a virtual clock; Sleep advances that clock without blocking.
 // Installed for its lifetime.
-class RecordingSound : public Module1::Backend
+class RecordingSound : public Module1::InstalledBackend
 {
 public:
     struct Play
@@ -18,11 +18,6 @@ public:
         qint64 atMs;
         bool operator==(const Play &) const = default;
     };
-
-    RecordingSound();
-    ~RecordingSound() override;
-    RecordingSound(const RecordingSound &) = delete;
-    RecordingSound &operator=(const RecordingSound &) = delete;
 
     qint32 play(const char *name, quint32 flags) override;
     void sleep(quint32 milliseconds) override;
@@ -35,7 +30,6 @@ public:
     void clear();
 
 private:
-    Module1::Backend *m_previous;
     QList<Play> m_plays;
     qsizetype m_taken = 0;
     qint64 m_nowMs = 0;
