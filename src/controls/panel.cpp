@@ -4,7 +4,6 @@
 #include "engine/parseseconds.h"
 #include "mainwindow/toolkit/framecontrol.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -91,7 +90,5 @@ void frmTimer::ApplySettings()
     stopRequested = 0;
     pauseState = 0;
     phase = 0;
-    const bool cd = OptTurnoCD->isChecked();
-    LblLetra1->setText(cd ? QStringLiteral("C") : QStringLiteral("A"));
-    LblLetra2->setText(cd ? QStringLiteral("D") : QStringLiteral("B"));
+    ShowLetters(!OptTurnoCD->isChecked());
 }

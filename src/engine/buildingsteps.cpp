@@ -1,7 +1,6 @@
 // The steps every mode is built from, and the letters of the pair on the line.
 #include "mainwindow/frmtimer.h"
 
-#include <QLabel>
 #include <QRadioButton>
 
 #include <limits>
@@ -12,12 +11,6 @@ namespace {
 qint16 lowered(qint16 count)
 {
     return count == std::numeric_limits<qint16>::min() ? count : qint16(count - 1);
-}
-
-void showPair(QLabel *first, QLabel *second, bool ab)
-{
-    first->setText(ab ? QStringLiteral("A") : QStringLiteral("C"));
-    second->setText(ab ? QStringLiteral("B") : QStringLiteral("D"));
 }
 
 } // namespace
@@ -138,20 +131,26 @@ void frmTimer::ToggleSwapOrder()
 
 void frmTimer::ShowFirstGroup()
 {
-    if (OptSinTurnos->isChecked() || OptCalentamiento->isChecked()) {
-        showPair(LblLetra1, LblLetra2, true);
-        return;
-    }
-    const bool startWithAb = OptTurnoAb->isChecked();
-    showPair(LblLetra1, LblLetra2, swapOrder == 0 ? startWithAb : !startWithAb);
+    ShowLetters(firstPairAb());
 }
 
 void frmTimer::ShowSecondGroup()
 {
-    if (OptCalentamiento->isChecked()) {
-        showPair(LblLetra1, LblLetra2, false);
-        return;
-    }
+    ShowLetters(secondPairAb());
+}
+
+bool frmTimer::firstPairAb() const
+{
+    if (OptSinTurnos->isChecked() || OptCalentamiento->isChecked())
+        return true;
     const bool startWithAb = OptTurnoAb->isChecked();
-    showPair(LblLetra1, LblLetra2, swapOrder == 0 ? !startWithAb : startWithAb);
+    return swapOrder == 0 ? startWithAb : !startWithAb;
+}
+
+bool frmTimer::secondPairAb() const
+{
+    if (OptCalentamiento->isChecked())
+        return false;
+    const bool startWithAb = OptTurnoAb->isChecked();
+    return swapOrder == 0 ? !startWithAb : startWithAb;
 }

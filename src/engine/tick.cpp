@@ -17,6 +17,8 @@ void frmTimer::onTimer1Tick()
 {
     if (m_unloaded)
         return;
+    // The phase and the run state change inside the tick.
+    scheduleVisibleRefresh();
     tickFooterBanner();
     tickClock();
     if (!letPendingEventsRun())

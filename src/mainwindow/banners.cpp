@@ -31,9 +31,13 @@ void frmTimer::ShowCentreBanner()
     m_twips.setHeight(ImgBannerCentro, m_twips.height(FraPie));
     ImgBannerCentro->show();
     ImgBanner->hide();
+    m_shown.centreBanner = true;
+    scheduleVisibleRefresh();
 }
 
 void frmTimer::HideCentreBanner()
 {
     ImgBannerCentro->hide();
+    m_shown.centreBanner = false;
+    scheduleVisibleRefresh();
 }

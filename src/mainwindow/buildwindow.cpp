@@ -116,6 +116,9 @@ void frmTimer::connectEvents()
     connect(FraPrincipal, &FrameControl::mouseMoved, this, &frmTimer::onFraPrincipalMouseMove);
     connect(ImgBanner, &ImageControl::mouseMoved, this, &frmTimer::onImgBannerMouseMove);
     connect(FraPie, &FrameControl::mouseMoved, this, &frmTimer::onFraPieMouseMove);
+    // The mode is part of what the audience is told comes next.
+    for (QRadioButton *option : {OptCalentamiento, OptSinTurnos, OptTurnoCD, OptTurnoAb})
+        connect(option, &QRadioButton::toggled, this, &frmTimer::scheduleVisibleRefresh);
 }
 
 void frmTimer::closeEvent(QCloseEvent *event)

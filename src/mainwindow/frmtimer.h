@@ -4,8 +4,11 @@
 #include "mainwindow/screenmetrics.h"
 #include "mainwindow/toolkit/twipsgeometry.h"
 #include "signals/lightcolor.h"
+#include "signals/visiblescoreboard.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class BeatTimer;
 class FrameControl;
@@ -91,6 +94,12 @@ public:
     void SetNumberColor(LightColor color);
     // The text ShowNumber writes for `value`: "##0" right-aligned in three characters.
     static QString NumberText(qint16 value);
+    // Writes the group letters: A and B when `ab`, otherwise C and D.
+    void ShowLetters(bool ab);
+
+    // --- What the audience sees (signals/visible.cpp) --------------------------
+    // The scoreboard as the audience sees it now.
+    VisibleScoreboard visible() const;
 
     // --- Sound signals (signals/beeps.cpp) -------------------------------------
     void BeepOnce();   // one beep
@@ -137,6 +146,12 @@ public:
     // --- Terms of use (terms/activation.cpp) -----------------------------------
     // Each time the window becomes active; only the first shows the terms window.
     void onActivate();
+
+signals:
+    // What the audience sees changed; sent once the event that changed it is done.
+    void visibleChanged(const VisibleScoreboard &shown);
+    // A beep pattern or the pause sound starts.
+    void soundSignalled(SoundSignal signal);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -192,7 +207,21 @@ private:
     // Lets pending window events run; false when one of them unloaded the window.
     bool letPendingEventsRun();
 
+    // What the audience sees (signals/visible.cpp): sends visibleChanged once
+    // the current event is done, if the value then differs from the last one sent.
+    void scheduleVisibleRefresh();
+    void refreshVisible();
+    VisibleScoreboard::Run runState() const;
+    VisibleScoreboard::Mode selectedMode() const;
+    void fillNextStage(VisibleScoreboard &shown) const;
+    // Whether the pair on the line first (second) in this end is A and B.
+    bool firstPairAb() const;
+    bool secondPairAb() const;
+
     TwipsGeometry m_twips;
     ScreenMetrics m_screen;
     bool m_unloaded = false;
+    VisibleScoreboard m_shown; // number, colours, letters and banner as last written
+    std::optional<VisibleScoreboard> m_lastSent;
+    bool m_refreshPending = false;
 };

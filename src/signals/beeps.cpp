@@ -19,11 +19,13 @@ void play(const char *name)
 
 void frmTimer::BeepOnce()
 {
+    emit soundSignalled(SoundSignal::BeepOnce);
     play(Beep);
 }
 
 void frmTimer::BeepTwice()
 {
+    emit soundSignalled(SoundSignal::BeepTwice);
     play(Beep);
     Module1::Sleep(BeepGapMs);
     play(Beep);
@@ -31,6 +33,7 @@ void frmTimer::BeepTwice()
 
 void frmTimer::sonidofinal()
 {
+    emit soundSignalled(SoundSignal::PickUp);
     Module1::Sleep(1);
     play(Beep);
     Module1::Sleep(BeepGapMs);
@@ -41,5 +44,6 @@ void frmTimer::sonidofinal()
 
 void frmTimer::PauseSignal()
 {
+    emit soundSignalled(SoundSignal::Pause);
     play(PauseSound);
 }

@@ -8,6 +8,10 @@
 
 void frmTimer::SetLight(LightColor color)
 {
+    if (color == Yellow || color == Red || color == Green) {
+        m_shown.lamp = color;
+        scheduleVisibleRefresh();
+    }
     // Three separate comparisons; each sets the lamps green, yellow, red.
     if (color == Yellow) {
         Shpverde->hide();
@@ -33,7 +37,9 @@ QString frmTimer::NumberText(qint16 value)
 
 void frmTimer::ShowNumber(qint16 value)
 {
-    LblNumeros->setText(NumberText(value));
+    m_shown.number = NumberText(value);
+    scheduleVisibleRefresh();
+    LblNumeros->setText(m_shown.number);
 }
 
 void frmTimer::ShowCountdown(qint16 value, LightColor color)
@@ -44,7 +50,17 @@ void frmTimer::ShowCountdown(qint16 value, LightColor color)
 
 void frmTimer::SetNumberColor(LightColor color)
 {
+    m_shown.numberColor = color;
+    scheduleVisibleRefresh();
     QPalette pal = LblNumeros->palette();
     pal.setColor(QPalette::WindowText, fromBgr(color));
     LblNumeros->setPalette(pal);
+}
+
+void frmTimer::ShowLetters(bool ab)
+{
+    m_shown.letters = ab ? QStringLiteral("AB") : QStringLiteral("CD");
+    scheduleVisibleRefresh();
+    LblLetra1->setText(m_shown.letters.left(1));
+    LblLetra2->setText(m_shown.letters.right(1));
 }

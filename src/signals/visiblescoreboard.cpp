@@ -1,0 +1,67 @@
+#include "signals/visiblescoreboard.h"
+
+const char *nameOf(LightColor color)
+{
+    switch (color) {
+    case Red: return "red";
+    case Yellow: return "yellow";
+    case Green: return "green";
+    }
+    return "";
+}
+
+const char *nameOf(VisibleScoreboard::Run run)
+{
+    switch (run) {
+    case VisibleScoreboard::Run::Idle: return "idle";
+    case VisibleScoreboard::Run::Running: return "running";
+    case VisibleScoreboard::Run::Paused: return "paused";
+    }
+    return "";
+}
+
+const char *nameOf(VisibleScoreboard::Mode mode)
+{
+    switch (mode) {
+    case VisibleScoreboard::Mode::EndsAB: return "ends-ab";
+    case VisibleScoreboard::Mode::EndsCD: return "ends-cd";
+    case VisibleScoreboard::Mode::Single: return "single";
+    case VisibleScoreboard::Mode::Warmup: return "warmup";
+    }
+    return "";
+}
+
+const char *nameOf(VisibleScoreboard::Stage stage)
+{
+    switch (stage) {
+    case VisibleScoreboard::Stage::Preparation: return "preparation";
+    case VisibleScoreboard::Stage::Shooting: return "shooting";
+    case VisibleScoreboard::Stage::EndOver: return "end-over";
+    }
+    return "";
+}
+
+const char *nameOf(SoundSignal signal)
+{
+    switch (signal) {
+    case SoundSignal::BeepOnce: return "beep-once";
+    case SoundSignal::BeepTwice: return "beep-twice";
+    case SoundSignal::PickUp: return "pick-up";
+    case SoundSignal::Pause: return "pause";
+    }
+    return "";
+}
+
+QString describe(const VisibleScoreboard &shown)
+{
+    const auto colour = [](LightColor c) {
+        const char *name = nameOf(c);
+        return *name ? QString::fromLatin1(name) : QString::number(quint32(c), 16);
+    };
+    return QStringLiteral("%1 [%2] %3 %4%5 | phase %6 %7 %8, next %9 %10")
+        .arg(colour(shown.lamp), shown.number, colour(shown.numberColor), shown.letters,
+             shown.centreBanner ? QStringLiteral(" banner") : QString())
+        .arg(shown.phase)
+        .arg(QLatin1String(nameOf(shown.run)), QLatin1String(nameOf(shown.mode)),
+             QLatin1String(nameOf(shown.next)), shown.nextLetters);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "signals/lightcolor.h"
+
+#include <QMetaType>
+#include <QString>
+
+// What the audience sees on the scoreboard, as one value: the window keeps it
+// up to date from its display operations and banners, and the operator console
+// and the network link read it instead of the widgets. Two values compare equal
+// exactly when the audience could not tell them apart.
+struct VisibleScoreboard
+{
+    // Idle: no end runs (also once an end is over); Paused: a pause holds.
+    enum class Run : quint8 { Idle, Running, Paused };
+    // The option chosen in the configuration panel.
+    enum class Mode : quint8 { EndsAB, EndsCD, Single, Warmup };
+    // The stage the scoreboard goes on to next.
+    enum class Stage : quint8 { Preparation, Shooting, EndOver };
+
+    QString number = QStringLiteral("000");    // always three characters
+    LightColor numberColor = Yellow;
+    LightColor lamp = Red;                     // the one lit lamp
+    QString letters = QStringLiteral("AB");    // the two group letters
+    bool centreBanner = false;
+    qint16 phase = 0;
+    Run run = Run::Idle;
+    Mode mode = Mode::EndsAB;
+    Stage next = Stage::Preparation;
+    QString nextLetters = QStringLiteral("AB"); // the pair that stage is for
+
+    bool operator==(const VisibleScoreboard &) const = default;
+};
+
+// A one-line description for logs and test failures,
+// e.g. "red [120] red AB banner | phase 0 idle AB, next preparation AB".
+QString describe(const VisibleScoreboard &shown);
+
+// The beep patterns, as the sound signals that announce them.
+enum class SoundSignal : quint8 { BeepOnce, BeepTwice, PickUp, Pause };
+
+Q_DECLARE_METATYPE(VisibleScoreboard)
+Q_DECLARE_METATYPE(SoundSignal)
+
+// The words used for the enumerations in descriptions and on the network.
+const char *nameOf(LightColor color); // "red", "yellow", "green", or "" for other values
+const char *nameOf(VisibleScoreboard::Run run);
+const char *nameOf(VisibleScoreboard::Mode mode);
+const char *nameOf(VisibleScoreboard::Stage stage);
+const char *nameOf(SoundSignal signal);
