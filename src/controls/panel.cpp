@@ -64,6 +64,13 @@ bool frmTimer::ValidatePanel()
 
 bool frmTimer::focusNextPrevChild(bool next)
 {
+    // While the panel is hidden no control may have the keyboard focus. Qt also
+    // asks here where the focus goes when the panel hides with it: nowhere.
+    if (FraDatos->isHidden()) {
+        if (QWidget *focused = focusWidget(); focused && FraDatos->isAncestorOf(focused))
+            focused->clearFocus();
+        return true;
+    }
     QRadioButton *option = OptTurnoAb;
     for (QRadioButton *candidate : {OptCalentamiento, OptSinTurnos, OptTurnoCD, OptTurnoAb}) {
         if (candidate->isChecked())
@@ -74,7 +81,7 @@ bool frmTimer::focusNextPrevChild(bool next)
     if (qobject_cast<QRadioButton *>(current))
         current = option;
     const qsizetype at = cycle.indexOf(current);
-    if (at < 0 || FraDatos->isHidden())
+    if (at < 0)
         return QWidget::focusNextPrevChild(next);
     cycle[(at + (next ? 1 : cycle.size() - 1)) % cycle.size()]->setFocus(next ? Qt::TabFocusReason
                                                                               : Qt::BacktabFocusReason);
