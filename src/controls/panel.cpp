@@ -9,6 +9,18 @@
 
 namespace {
 
+// The number display keeps three characters, so a longer preparation or
+// shooting time would show the audience a wrong count from its first second.
+constexpr qint16 LongestShownTime = 999;
+
+// A time fits when its value is a 16-bit count and, if the board counts it
+// down, has at most three digits. The warning threshold is never shown.
+bool fits(const QLineEdit *box, bool countedDown)
+{
+    const std::optional<qint16> seconds = ParseSeconds(box->text());
+    return seconds && !(countedDown && *seconds > LongestShownTime);
+}
+
 // A refused time is framed in red until the panel accepts it.
 void markRefused(QLineEdit *box, bool refused)
 {
@@ -52,7 +64,7 @@ bool frmTimer::ValidatePanel()
 {
     QLineEdit *firstRefused = nullptr;
     for (QLineEdit *box : {TxtPrep, TxtSegundos, TxtAviso}) {
-        const bool refused = !ParseSeconds(box->text()).has_value();
+        const bool refused = !fits(box, box != TxtAviso);
         markRefused(box, refused);
         if (refused && !firstRefused)
             firstRefused = box;

@@ -59,6 +59,9 @@ void TestPanel::closeAppliesTimes_data()
     QTest::newRow("blanks around") << " 15 " << " 60" << "5 " << 15 << 60 << 5 << " 60";
     QTest::newRow("negative") << "-3" << "-1" << "-10" << -3 << -1 << -10 << " -1";
     QTest::newRow("letters after digits") << "8s" << "45 sec" << "9x" << 8 << 45 << 9 << " 45";
+    // Three digits are the most the board shows; the threshold is never shown.
+    QTest::newRow("longest shown times") << "999" << "999" << "5000" << 999 << 999 << 5000 << "999";
+    QTest::newRow("999.4 rounds to 999") << "0" << "999.4" << "32767" << 0 << 999 << 32767 << "999";
 }
 
 void TestPanel::closeAppliesTimes()
@@ -170,6 +173,13 @@ void TestPanel::refusesTimesOutOfRange_data()
     QTest::newRow("shoot 32768") << "20" << "32768" << "30" << "TxtSegundos";
     QTest::newRow("warn -32769") << "20" << "120" << "-32769" << "TxtAviso";
     QTest::newRow("two refused, first focused") << "20" << "1e9" << "&HFFFF" << "TxtSegundos";
+    // More than three digits would show "000" or "200" on the board.
+    QTest::newRow("prep 1000") << "1000" << "120" << "30" << "TxtPrep";
+    QTest::newRow("shoot 1000") << "20" << "1000" << "30" << "TxtSegundos";
+    QTest::newRow("shoot 1200") << "20" << "1200" << "30" << "TxtSegundos";
+    QTest::newRow("shoot 999.5 rounds to 1000") << "20" << "999.5" << "30" << "TxtSegundos";
+    QTest::newRow("prep &H3E8") << "&H3E8" << "120" << "30" << "TxtPrep";
+    QTest::newRow("long prep before a refused warning") << "4000" << "120" << "40000" << "TxtPrep";
 }
 
 void TestPanel::refusesTimesOutOfRange()
@@ -212,7 +222,7 @@ void TestPanel::refusedStartDoesNothing()
     frmTimer &w = f.w();
     w.ShowCentreBanner();
     w.onCmdConfigClick();
-    f.setTimes("20", "99999", "30");
+    f.setTimes("20", "1200", "30");
     w.onCmdStartClick();
     QCOMPARE(w.running, qint16(0));
     QVERIFY(!w.FraDatos->isHidden());
