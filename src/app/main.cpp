@@ -1,8 +1,24 @@
+#include "app/options.h"
 #include "mainwindow/frmtimer.h"
 #include "signals/soundplayer.h"
 
 #include <QApplication>
 #include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+// Prints what the command line asked for (help, version, the screens, or an
+// error) and gives the status to exit with.
+int finishEarly(const CommandLine &line)
+{
+    std::FILE *stream = line.exitStatus == 0 ? stdout : stderr;
+    std::fputs(qPrintable(line.text), stream);
+    return line.exitStatus;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -10,10 +26,23 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tarvelon"));
     QApplication::setDesktopFileName(QStringLiteral("org.velskora.Tarvelon"));
 
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const CommandLine line = readCommandLine(
+        QApplication::arguments(), screenEntries(screens, QGuiApplication::primaryScreen()));
+    if (line.exitNow)
+        return finishEarly(line);
+    const Options &options = line.options;
+
     // Connect to the sound server now, so the first beep is not held up by it.
     SoundPlayer::instance();
 
-    frmTimer window(ScreenMetrics::fromScreen(QGuiApplication::primaryScreen()));
+    QScreen *screen = options.screen < 0 ? QGuiApplication::primaryScreen() : screens.at(options.screen);
+    frmTimer window(ScreenMetrics::fromScreen(screen));
+    if (options.screen >= 0) {
+        // The load placed the window at the desktop's origin; a chosen screen has its own.
+        window.setScreen(screen);
+        window.move(screen->geometry().topLeft());
+    }
     window.showFullScreen();
     // Shown and activated: the first activation opens the terms of use, so do not
     // leave it to the window manager to focus the new window.

@@ -1,0 +1,133 @@
+// The command line: Qt's parser for the options, and the checks that make a
+// bad one an error before any window is made.
+#include "options.h"
+
+#include <QCommandLineParser>
+#include <QScreen>
+
+namespace {
+
+const QString ScreenName = QStringLiteral("screen");
+const QString ListScreensName = QStringLiteral("list-screens");
+
+void declareOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Full-screen scoreboard timer for indoor archery."));
+    parser.addOption({ScreenName,
+                      QStringLiteral("Show the scoreboard full screen on <screen>, a name as "
+                                     "--list-screens gives it or a number from 1."),
+                      QStringLiteral("screen")});
+    parser.addOption({ListScreensName, QStringLiteral("List the screens and exit.")});
+}
+
+QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+QString sizeText(const QSize &size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// The screens on one line, for an error message.
+QString screensInOneLine(const QList<ScreenEntry> &screens)
+{
+    if (screens.isEmpty())
+        return QStringLiteral("there are no screens");
+    QStringList parts;
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const ScreenEntry &s = screens.at(i);
+        parts << QStringLiteral("%1 %2 %3%4")
+                     .arg(i + 1)
+                     .arg(quoted(s.name), sizeText(s.size),
+                          s.primary ? QStringLiteral(" (primary)") : QString());
+    }
+    return QStringLiteral("the screens are ") + parts.join(QStringLiteral(", "));
+}
+
+// A screen by its exact name, else by its number from 1; -1 when there is none.
+int findScreen(const QString &wanted, const QList<ScreenEntry> &screens)
+{
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        if (screens.at(i).name == wanted)
+            return int(i);
+    }
+    bool isNumber = false;
+    const int number = wanted.toInt(&isNumber);
+    if (isNumber && number >= 1 && number <= screens.size())
+        return number - 1;
+    return -1;
+}
+
+// Fills the options from a parsed command line; an error text when one cannot be used.
+QString readOptions(const QCommandLineParser &parser, const QList<ScreenEntry> &screens,
+                    Options &options)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected argument %1")
+            .arg(quoted(parser.positionalArguments().constFirst()));
+    if (parser.isSet(ScreenName)) {
+        const QString wanted = parser.value(ScreenName);
+        options.screen = findScreen(wanted, screens);
+        if (options.screen < 0)
+            return QStringLiteral("no screen %1; %2").arg(quoted(wanted), screensInOneLine(screens));
+    }
+    return {};
+}
+
+CommandLine exitWith(int status, const QString &text)
+{
+    CommandLine line;
+    line.exitNow = true;
+    line.exitStatus = status;
+    line.text = text;
+    return line;
+}
+
+CommandLine usageError(const QString &message)
+{
+    return exitWith(UsageErrorStatus, QStringLiteral("tarvelon: %1\n").arg(message));
+}
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList &arguments, const QList<ScreenEntry> &screens)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    declareOptions(parser);
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(version))
+        return exitWith(0, QStringLiteral("Tarvelon %1\n").arg(QStringLiteral(TARVELON_VERSION)));
+    if (parser.isSet(help))
+        return exitWith(0, parser.helpText());
+
+    CommandLine line;
+    const QString error = readOptions(parser, screens, line.options);
+    if (!error.isEmpty())
+        return usageError(error);
+    if (parser.isSet(ListScreensName))
+        return exitWith(0, screenListing(screens));
+    return line;
+}
+
+QList<ScreenEntry> screenEntries(const QList<QScreen *> &screens, const QScreen *primary)
+{
+    QList<ScreenEntry> entries;
+    for (const QScreen *screen : screens)
+        entries.append({screen->name(), screen->geometry().size(), screen == primary});
+    return entries;
+}
+
+QString screenListing(const QList<ScreenEntry> &screens)
+{
+    QString text;
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const ScreenEntry &s = screens.at(i);
+        text += QStringLiteral("%1\t%2\t%3%4\n")
+                    .arg(i + 1)
+                    .arg(s.name, sizeText(s.size), s.primary ? QStringLiteral("\tprimary") : QString());
+    }
+    return text;
+}

@@ -1,0 +1,145 @@
+// The command line: options read against the screens there are, and every
+// option that cannot be followed refused with one line and status 2.
+#include "app/options.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(ScreenEntry)
+
+class TestOptions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void noOptionKeepsDefaults();
+    void choosesScreen_data();
+    void choosesScreen();
+    void refusesWithOneLine_data();
+    void refusesWithOneLine();
+    void listsScreens();
+    void helpAndVersion_data();
+    void helpAndVersion();
+};
+
+namespace {
+
+const QList<ScreenEntry> TwoScreens = {{QStringLiteral("HDMI-1"), {1920, 1080}, false},
+                                       {QStringLiteral("eDP-1"), {1024, 768}, true}};
+
+CommandLine read(const QStringList &options, const QList<ScreenEntry> &screens = TwoScreens)
+{
+    return readCommandLine(QStringList{QStringLiteral("tarvelon")} + options, screens);
+}
+
+} // namespace
+
+void TestOptions::noOptionKeepsDefaults()
+{
+    const CommandLine line = read({});
+    QVERIFY(!line.exitNow);
+    QCOMPARE(line.options.screen, -1);
+}
+
+void TestOptions::choosesScreen_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<ScreenEntry>>("screens");
+    QTest::addColumn<int>("screen");
+    QTest::newRow("by name") << QStringList{"--screen", "eDP-1"} << TwoScreens << 1;
+    QTest::newRow("by name, = form") << QStringList{"--screen=HDMI-1"} << TwoScreens << 0;
+    QTest::newRow("first by number") << QStringList{"--screen", "1"} << TwoScreens << 0;
+    QTest::newRow("last by number") << QStringList{"--screen", "2"} << TwoScreens << 1;
+    // A name wins over a number that happens to spell it.
+    const QList<ScreenEntry> numbered = {{"1", {800, 600}, true}, {"2", {1024, 768}, false},
+                                         {"3", {1280, 768}, false}};
+    QTest::newRow("name that is a number") << QStringList{"--screen", "1"} << numbered << 0;
+    const QList<ScreenEntry> swapped = {{"2", {800, 600}, true}, {"1", {1024, 768}, false}};
+    QTest::newRow("name before number") << QStringList{"--screen", "1"} << swapped << 1;
+}
+
+void TestOptions::choosesScreen()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QList<ScreenEntry>, screens);
+    QFETCH(int, screen);
+    const CommandLine line = read(options, screens);
+    QVERIFY2(!line.exitNow, qPrintable(line.text));
+    QCOMPARE(line.options.screen, screen);
+}
+
+void TestOptions::refusesWithOneLine_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<ScreenEntry>>("screens");
+    QTest::addColumn<QString>("mentions"); // what the line must name, "|" between
+    const QString both = QStringLiteral("\"HDMI-1\" 1920x1080|\"eDP-1\" 1024x768 (primary)");
+    QTest::newRow("unknown name") << QStringList{"--screen", "VGA-1"} << TwoScreens
+                                  << "\"VGA-1\"|" + both;
+    QTest::newRow("name in other case") << QStringList{"--screen", "hdmi-1"} << TwoScreens
+                                        << "\"hdmi-1\"|" + both;
+    QTest::newRow("number 0") << QStringList{"--screen", "0"} << TwoScreens << "\"0\"|" + both;
+    QTest::newRow("number past the last") << QStringList{"--screen", "3"} << TwoScreens
+                                          << "\"3\"|" + both;
+    QTest::newRow("negative number") << QStringList{"--screen=-1"} << TwoScreens
+                                     << "\"-1\"|" + both;
+    QTest::newRow("empty name") << QStringList{"--screen="} << TwoScreens << "\"\"|" + both;
+    QTest::newRow("no screens at all") << QStringList{"--screen", "1"} << QList<ScreenEntry>{}
+                                       << "no screens";
+    QTest::newRow("missing value") << QStringList{"--screen"} << TwoScreens << "--screen";
+    QTest::newRow("unknown option") << QStringList{"--fullscreen"} << TwoScreens << "fullscreen";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << TwoScreens << "'x'";
+    QTest::newRow("value to a flag") << QStringList{"--list-screens=yes"} << TwoScreens
+                                     << "list-screens";
+    QTest::newRow("argument") << QStringList{"scoreboard"} << TwoScreens << "\"scoreboard\"";
+    QTest::newRow("bad screen with a listing") << QStringList{"--list-screens", "--screen", "9"}
+                                               << TwoScreens << "\"9\"";
+}
+
+void TestOptions::refusesWithOneLine()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QList<ScreenEntry>, screens);
+    QFETCH(QString, mentions);
+    const CommandLine line = read(options, screens);
+    QVERIFY(line.exitNow);
+    QCOMPARE(line.exitStatus, 2);
+    QVERIFY2(line.text.startsWith(QStringLiteral("tarvelon: ")), qPrintable(line.text));
+    QVERIFY2(line.text.endsWith(QLatin1Char('\n')) && line.text.count(QLatin1Char('\n')) == 1,
+             qPrintable(line.text));
+    for (const QString &part : mentions.split(QLatin1Char('|')))
+        QVERIFY2(line.text.contains(part), qPrintable(line.text + " lacks " + part));
+}
+
+void TestOptions::listsScreens()
+{
+    const CommandLine line = read({"--list-screens"});
+    QVERIFY(line.exitNow);
+    QCOMPARE(line.exitStatus, 0);
+    QCOMPARE(line.text, QStringLiteral("1\tHDMI-1\t1920x1080\n"
+                                       "2\teDP-1\t1024x768\tprimary\n"));
+    // A valid choice of screen does not stop the listing.
+    QCOMPARE(read({"--list-screens", "--screen", "2"}).text, line.text);
+}
+
+void TestOptions::helpAndVersion_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("--help") << "--help" << "--screen <screen>|--list-screens|--version";
+    QTest::newRow("-h") << "-h" << "--screen <screen>|--list-screens";
+    QTest::newRow("--version") << "--version" << "Tarvelon " TARVELON_VERSION "\n";
+    QTest::newRow("-v") << "-v" << "Tarvelon " TARVELON_VERSION "\n";
+}
+
+void TestOptions::helpAndVersion()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, mentions);
+    const CommandLine line = read({option});
+    QVERIFY(line.exitNow);
+    QCOMPARE(line.exitStatus, 0);
+    for (const QString &part : mentions.split(QLatin1Char('|')))
+        QVERIFY2(line.text.contains(part), qPrintable(line.text));
+}
+
+QTEST_GUILESS_MAIN(TestOptions)
+#include "tst_options.moc"
