@@ -22,6 +22,7 @@ int finishEarly(const CommandLine &line)
 
 int main(int argc, char *argv[])
 {
+    ScreenMetrics::useWholeScaleFactors();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelon"));
     QApplication::setDesktopFileName(QStringLiteral("org.velskora.Tarvelon"));

@@ -1,17 +1,19 @@
 #include "screenmetrics.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 
-namespace {
-constexpr float TwipsPerInch = 1440.0F;
+void ScreenMetrics::useWholeScaleFactors()
+{
+    // 1.5 (144 dots per inch) rounds down: the common "150 %" text setting.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }
 
 ScreenMetrics ScreenMetrics::fromScreen(const QScreen *screen)
 {
-    const float perPixelX = TwipsPerInch / float(screen->logicalDotsPerInchX());
-    const float perPixelY = TwipsPerInch / float(screen->logicalDotsPerInchY());
     const QSize size = screen->geometry().size();
-    return {float(size.width()) * perPixelX, float(size.height()) * perPixelY, perPixelX, perPixelY};
+    return ofPixels(size.width(), size.height());
 }
 
 ScreenMetrics ScreenMetrics::ofPixels(int width, int height, float twipsPerPixel)

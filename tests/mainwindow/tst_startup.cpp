@@ -1,14 +1,20 @@
-// The load: the window fitted to the screen, the countdown adapted to the four
-// known sizes, and the idle scoreboard.
+// The load: the window fitted to the screen at any dots per inch, the countdown
+// adapted to the four known sizes, and the idle scoreboard.
 #include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "mainwindow/toolkit/shapecontrol.h"
 #include "support/windowfixture.h"
 
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 
 class TestStartup : public QObject
@@ -26,21 +32,84 @@ private slots:
 
 namespace {
 
+// The desktops the table starts on: screens of the offscreen platform, each
+// with its own size in device pixels and dots per inch. The scoreboard gets
+// the pixels Qt gives it, width by height, named `resolution`.
+struct Desktop
+{
+    const char *name;
+    int deviceWidth;
+    int deviceHeight;
+    int dpi;
+    int width;
+    int height;
+    const char *resolution;
+};
+
+constexpr Desktop Desktops[] = {
+    {"1024x768", 1024, 768, 96, 1024, 768, "1024 X 768"},
+    // A desktop's text size leaves the scoreboard's pixels alone...
+    {"1024x768 at 110 dpi", 1024, 768, 110, 1024, 768, "1024 X 768"},
+    {"1024x768 at 120 dpi", 1024, 768, 120, 1024, 768, "1024 X 768"},
+    {"1024x768 at 144 dpi", 1024, 768, 144, 1024, 768, "1024 X 768"},
+    // ...while a screen scaled by two looks like one of half its size.
+    {"2048x1536 at 192 dpi", 2048, 1536, 192, 1024, 768, "1024 X 768"},
+    {"3840x2160 at 192 dpi", 3840, 2160, 192, 1920, 1080, "1920 X 1080"},
+    {"800x600", 800, 600, 96, 800, 600, "800 X 600"},
+    {"800x600 at 120 dpi", 800, 600, 120, 800, 600, "800 X 600"},
+    {"768x768", 768, 768, 96, 768, 768, "768 X 768"},
+    {"1280x768", 1280, 768, 96, 1280, 768, "1280 X 768"},
+    {"1280x768 at 120 dpi", 1280, 768, 120, 1280, 768, "1280 X 768"},
+    {"1920x1080", 1920, 1080, 96, 1920, 1080, "1920 X 1080"},
+    {"1366x768", 1366, 768, 96, 1366, 768, "1366 X 768"},
+};
+
+// The offscreen platform's configuration: the desktops side by side.
+QByteArray desktopsConfiguration()
+{
+    QJsonArray screens;
+    int left = 0;
+    for (const Desktop &d : Desktops) {
+        screens.append(QJsonObject{{"name", d.name}, {"x", left}, {"y", 0},
+                                   {"width", d.deviceWidth}, {"height", d.deviceHeight},
+                                   {"logicalDpi", d.dpi}});
+        left += d.deviceWidth;
+    }
+    return QJsonDocument(QJsonObject{{"screens", screens}}).toJson();
+}
+
 void addScreens()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<float>("perPixel");
     QTest::addColumn<QString>("resolution");
-    QTest::newRow("1024x768") << 1024 << 768 << 15.0F << "1024 X 768";
-    QTest::newRow("1024x768 at 120 dpi") << 1024 << 768 << 12.0F << "1024 X 768";
-    QTest::newRow("800x600") << 800 << 600 << 15.0F << "800 X 600";
-    QTest::newRow("800x600 at 120 dpi") << 800 << 600 << 12.0F << "800 X 600";
-    QTest::newRow("768x768") << 768 << 768 << 15.0F << "768 X 768";
-    QTest::newRow("1280x768") << 1280 << 768 << 15.0F << "1280 X 768";
-    QTest::newRow("1280x768 at 120 dpi") << 1280 << 768 << 12.0F << "1280 X 768";
-    QTest::newRow("1920x1080") << 1920 << 1080 << 15.0F << "1920 X 1080";
-    QTest::newRow("1366x768") << 1366 << 768 << 15.0F << "1366 X 768";
+    for (const Desktop &d : Desktops)
+        QTest::newRow(d.name) << d.width << d.height << QString::fromLatin1(d.resolution);
+}
+
+// The scoreboard as the program loads it on the desktop of the current row.
+ScreenMetrics currentDesktop()
+{
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() == name)
+            return ScreenMetrics::fromScreen(screen);
+    }
+    qFatal("no screen %s", qPrintable(name));
+}
+
+// Every widget's pixel geometry and font size, in creation order.
+QStringList pixelLayout(const QWidget &window)
+{
+    QStringList layout;
+    for (const QWidget *widget : window.findChildren<QWidget *>()) {
+        const QRect r = widget->geometry();
+        layout << QStringLiteral("%1 %2,%3 %4x%5 %6px")
+                      .arg(widget->objectName(), QString::number(r.x()), QString::number(r.y()),
+                           QString::number(r.width()), QString::number(r.height()),
+                           QString::number(widget->font().pixelSize()));
+    }
+    return layout;
 }
 
 } // namespace
@@ -51,11 +120,11 @@ void TestStartup::fitsScreen()
 {
     QFETCH(int, width);
     QFETCH(int, height);
-    QFETCH(float, perPixel);
     QFETCH(QString, resolution);
-    WindowFixture f(width, height, perPixel);
+    WindowFixture f(currentDesktop());
     frmTimer &w = f.w();
     const TwipsGeometry &t = w.twips();
+    const float perPixel = 15;
     const float screenW = float(width) * perPixel;
     const float screenH = float(height) * perPixel;
 
@@ -80,6 +149,9 @@ void TestStartup::fitsScreen()
     // Pixels follow the twips at this screen's twips per pixel.
     QCOMPARE(w.FraPie->y(), qRound((screenH - 1635) / perPixel));
     QCOMPARE(w.CmdStart->width(), qRound(960 / perPixel));
+    // Pixel for pixel what a 96 dots per inch screen of that size shows.
+    WindowFixture at96(width, height);
+    QCOMPARE(pixelLayout(w), pixelLayout(at96.w()));
 }
 
 void TestStartup::adaptsCountdown_data()
@@ -138,10 +210,7 @@ void TestStartup::idleState_data() { addScreens(); }
 
 void TestStartup::idleState()
 {
-    QFETCH(int, width);
-    QFETCH(int, height);
-    QFETCH(float, perPixel);
-    WindowFixture f(width, height, perPixel);
+    WindowFixture f(currentDesktop());
     frmTimer &w = f.w();
 
     QCOMPARE(w.phase, qint16(0));
@@ -194,5 +263,18 @@ void TestStartup::closeImageUnloads()
     QCOMPARE(f.number(), shown);
 }
 
-QTEST_MAIN(TestStartup)
+int main(int argc, char *argv[])
+{
+    // The desktops are the offscreen platform's screens, and Qt scales them
+    // as it does for the program.
+    QTemporaryFile desktops;
+    if (!desktops.open() || desktops.write(desktopsConfiguration()) < 0 || !desktops.flush())
+        qFatal("cannot write the desktops' configuration");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + desktops.fileName().toLocal8Bit());
+    ScreenMetrics::useWholeScaleFactors();
+    QApplication app(argc, argv);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

@@ -8,7 +8,12 @@
 #include <QLineEdit>
 
 WindowFixture::WindowFixture(int width, int height, float twipsPerPixel)
-    : window(std::make_unique<frmTimer>(ScreenMetrics::ofPixels(width, height, twipsPerPixel)))
+    : WindowFixture(ScreenMetrics::ofPixels(width, height, twipsPerPixel))
+{
+}
+
+WindowFixture::WindowFixture(const ScreenMetrics &screen)
+    : window(std::make_unique<frmTimer>(screen))
 {
     // Showing the scoreboard opens the terms of use over it; close them at once
     // so they keep no input from the test. Terms tests answer them their own way.

@@ -13,6 +13,7 @@
 struct WindowFixture
 {
     explicit WindowFixture(int width = 1024, int height = 768, float twipsPerPixel = 15);
+    explicit WindowFixture(const ScreenMetrics &screen);
 
     frmTimer &w() { return *window; }
 
