@@ -20,10 +20,18 @@ int finishEarly(const CommandLine &line)
 
 } // namespace
 
+#ifdef TARVELON_TRACE
+// The benchmark build: the same program, noting when each second's steps happen.
+#include "tracedapplication.h"
+using Application = TracedApplication;
+#else
+using Application = QApplication;
+#endif
+
 int main(int argc, char *argv[])
 {
     ScreenMetrics::useWholeScaleFactors();
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelon"));
     QApplication::setDesktopFileName(QStringLiteral("org.velskora.Tarvelon"));
 
@@ -48,5 +56,8 @@ int main(int argc, char *argv[])
     // Shown and activated: the first activation opens the terms of use, so do not
     // leave it to the window manager to focus the new window.
     window.activateWindow();
+#ifdef TARVELON_TRACE
+    app.watch(window);
+#endif
     return QApplication::exec();
 }

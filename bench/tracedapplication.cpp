@@ -1,0 +1,96 @@
+#include "tracedapplication.h"
+
+#include "mainwindow/frmtimer.h"
+#include "mainwindow/toolkit/beattimer.h"
+
+#include <QEvent>
+#include <QLabel>
+
+#include <ctime>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+} // namespace
+
+TracedApplication::TracedApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    const QByteArray path = qgetenv("TARVELON_TRACE");
+    if (!path.isEmpty())
+        m_fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+TracedApplication::~TracedApplication()
+{
+    writeOut();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void TracedApplication::watch(frmTimer &window)
+{
+    if (m_fd < 0)
+        return;
+    m_window = &window;
+    m_number = window.LblNumeros;
+    // Our slots run just before and just after the window's own tick: Qt calls
+    // slots in the order they were connected.
+    BeatTimer *timer = window.Timer1;
+    QObject::disconnect(timer, &BeatTimer::tick, &window, &frmTimer::onTimer1Tick);
+    QObject::connect(timer, &BeatTimer::tick, &window, [this] { m_tickStart = monotonicNs(); });
+    QObject::connect(timer, &BeatTimer::tick, &window, &frmTimer::onTimer1Tick);
+    QObject::connect(timer, &BeatTimer::tick, &window,
+                     [this] { note('K', m_tickStart, monotonicNs()); });
+}
+
+bool TracedApplication::notify(QObject *receiver, QEvent *event)
+{
+    const bool paint = receiver == m_number && event->type() == QEvent::Paint;
+    const bool update = receiver == m_window && event->type() == QEvent::UpdateRequest;
+    if (!paint && !update)
+        return QApplication::notify(receiver, event);
+    const qint64 start = monotonicNs();
+    const bool handled = QApplication::notify(receiver, event);
+    note(paint ? 'P' : 'U', start, monotonicNs());
+    if (paint) {
+        // What was painted, blanks left out: "120", "-5".
+        m_pending.chop(1);
+        m_pending += ' ' + m_window->LblNumeros->text().simplified().remove(u' ').toLatin1() + '\n';
+    }
+    if (update) {
+        const QRect shown(m_number->mapToGlobal(QPoint(0, 0)), m_number->size());
+        if (shown != m_shown) {
+            m_shown = shown;
+            m_pending += "N " + QByteArray::number(shown.x()) + ' ' + QByteArray::number(shown.y())
+                         + ' ' + QByteArray::number(shown.width()) + ' '
+                         + QByteArray::number(shown.height()) + '\n';
+        }
+        // Written after the flush, so the writing holds up nothing measured.
+        writeOut();
+    }
+    return handled;
+}
+
+void TracedApplication::note(char kind, qint64 start, qint64 end)
+{
+    m_pending += kind;
+    m_pending += ' ' + QByteArray::number(start) + ' ' + QByteArray::number(end) + '\n';
+}
+
+void TracedApplication::writeOut()
+{
+    if (m_fd >= 0 && !m_pending.isEmpty()
+        && ::write(m_fd, m_pending.constData(), size_t(m_pending.size())) < 0)
+        m_fd = -1;
+    m_pending.clear();
+}
