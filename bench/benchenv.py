@@ -38,16 +38,18 @@ class Children:
         self.logdir = logdir
         self.running = []
 
-    def start(self, name, argv, env, cwd=None, stdin=subprocess.DEVNULL, pass_fds=()):
+    def start(self, name, argv, env, cwd=None, stdin=subprocess.DEVNULL, pass_fds=(),
+              stdout=None):
         log = open(os.path.join(self.logdir, name + ".log"), "ab")
-        proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=stdin, stdout=log, stderr=log,
+        proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=stdin,
+                                stdout=log if stdout is None else stdout, stderr=log,
                                 start_new_session=True, preexec_fn=_die_with_parent,
                                 pass_fds=pass_fds)
         self.running.append(proc)
         return proc
 
-    def stop(self, proc):
-        for sig in (signal.SIGTERM, signal.SIGKILL):
+    def stop(self, proc, first=signal.SIGTERM):
+        for sig in (first, signal.SIGKILL):
             try:
                 os.killpg(proc.pid, sig)
                 proc.wait(timeout=3)
@@ -87,16 +89,18 @@ def _start_xvfb(children, env, number, width, height):
     return None
 
 
-def start_desktop(children, env, width, height):
-    """Xvfb (no reset when its last client leaves) with openbox, on the first
-    display from :91 on that it can take. Returns the environment that
-    reaches it."""
+def start_desktop(children, env, width, height, manager=True):
+    """Xvfb (no reset when its last client leaves) with openbox (unless not
+    `manager`), on the first display from :91 on that it can take. Returns
+    the environment that reaches it."""
     for number in range(FIRST_DISPLAY, FIRST_DISPLAY + 40):
         if _display_free(number) and _start_xvfb(children, env, number, width, height):
             break
     else:
         raise RuntimeError("no free X display from :%d on" % FIRST_DISPLAY)
     env = dict(env, DISPLAY=":%d" % number)
+    if not manager:
+        return env
     children.start("openbox-%d" % number, ["openbox", "--sm-disable"], env)
     wait_for(lambda: "window id" in subprocess.run(
         ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,

@@ -6,7 +6,9 @@
 // One line per tick on standard output, CLOCK_MONOTONIC in ns:
 //   B <beat> <slot started> <text set>
 //
-// Usage: tarvelon_qtbeat SECONDS
+// Usage: tarvelon_qtbeat SECONDS PHASE_MS
+//   The timer is started where CLOCK_MONOTONIC reads PHASE_MS past a whole
+//   second, a second or two from now.
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -29,9 +31,9 @@ qint64 monotonicNs()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int seconds = argc == 2 ? std::atoi(argv[1]) : 0;
+    const int seconds = argc == 3 ? std::atoi(argv[1]) : 0;
     if (seconds <= 0) {
-        std::fputs("usage: tarvelon_qtbeat SECONDS\n", stderr);
+        std::fputs("usage: tarvelon_qtbeat SECONDS PHASE_MS\n", stderr);
         return 2;
     }
     QLabel label(QStringLiteral("999"));
@@ -56,8 +58,11 @@ int main(int argc, char *argv[])
         if (count == seconds)
             QApplication::quit();
     });
-    // Shown and settled before the first beat.
-    QTimer::singleShot(1000, [&] {
+    // Shown and settled before the timer starts.
+    const qint64 now = monotonicNs();
+    const qint64 phase = std::atoll(argv[2]) % 1000 * 1000000;
+    const qint64 at = now - now % 1000000000 + 1000000000 + phase;
+    QTimer::singleShot(int((at - now) / 1000000), Qt::PreciseTimer, [&] {
         start = monotonicNs();
         timer.start(1000);
     });

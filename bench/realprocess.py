@@ -2,18 +2,17 @@
 its resident memory, read from /proc. The operator's part (the terms of use,
 the footer's Start) is played with real pointer input through xdotool."""
 
-import math
 import os
 import subprocess
+import sys
 import time
 
-TWIPS = 15
+# Where the scoreboard's parts are, as the end-to-end suite works it out.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from layout import Layout  # noqa: E402
+
 TERMS_TITLE = "Condiciones de uso"
 RED = "ff0000"  # the idle count; the lamp is a darker red, the letters yellow
-
-
-def px(twips):
-    return int(math.floor(twips / TWIPS + 0.5))
 
 
 def cpu_seconds(pid):
@@ -45,7 +44,8 @@ def resident_mb(pid):
 
 class Operator:
     def __init__(self, env, width, height, bench):
-        self.env, self.width, self.height, self.bench = env, width, height, bench
+        self.env, self.bench = env, bench
+        self.layout = Layout(width, height)
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *map(str, args)], env=self.env,
@@ -83,28 +83,39 @@ class Operator:
         if self.terms_window():
             raise RuntimeError("the terms of use did not close")
 
-    def start_end(self):
+    def uncover_and_click(self, image):
         """Uncovers the footer as an operator does (pointer over the bare
-        display beside the lamps, down onto the banner, over the bare footer)
-        and clicks Start; tried again until the end runs."""
-        footer_top = px(self.height * TWIPS - 1185 - 450)
-        display = (px(30) + px(3000) + px(3825) // 2, min(px(9195), footer_top) - 8)
-        gap_left = px(-30) + px(60) + px(960)   # right edge of the cog
-        gap_right = px(-30) + px(4500)          # left edge of Start
-        banner = (gap_left + (gap_right - gap_left) // 3, footer_top + 40)
-        footer = (gap_left + 2 * (gap_right - gap_left) // 3, footer_top + 40)
-        start = (gap_right + px(960) // 2, footer_top + px(150) + px(960) // 2)
+        display, down onto the banner, over the bare footer) and clicks one
+        of its images; the pointer then goes back over the display, where an
+        operator leaves it."""
+        for spot in (self.layout.display_spot, self.layout.banner_spot,
+                     self.layout.footer_spot):
+            self.xdotool("mousemove", "--sync", *spot)
+            time.sleep(0.3)
+        self.click(*self.layout.images[image].centre())
+        self.xdotool("mousemove", "--sync", *self.layout.display_spot)
+
+    def start_end(self):
+        """Clicks Start, again until the end runs."""
         for _ in range(4):
-            for spot in (display, banner, footer):
-                self.xdotool("mousemove", "--sync", *spot)
-                time.sleep(0.3)
-            self.click(*start)
+            self.uncover_and_click("start")
             # The red count turns yellow at the end's first tick.
             if self.shows(RED, 3000, shown=False):
-                # Back over the display, where an operator leaves the pointer.
-                self.xdotool("mousemove", "--sync", *display)
                 return
         raise RuntimeError("Start never started an end")
+
+    def configure(self, prep, shoot, warn):
+        """Opens the panel with the cog, types the three times and closes it
+        with the cog again, all with real pointer and keyboard input."""
+        self.uncover_and_click("config")
+        time.sleep(0.5)
+        for box, text in ((self.layout.prep, prep), (self.layout.seconds, shoot),
+                          (self.layout.warning, warn)):
+            self.click(*box.centre())
+            self.xdotool("key", "--clearmodifiers", "ctrl+a")
+            self.xdotool("type", "--delay", 20, text)
+        self.uncover_and_click("config")
+        time.sleep(0.5)
 
 
 def cpu_use(pid, seconds):

@@ -16,14 +16,31 @@ import sys
 import time
 
 import benchenv
+import onscreen
 import realprocess
 from table import print_table
 
 FULL = dict(tick_seconds=300, cost_ticks=3000, draw_samples=300, ends=1000, sound_calls=200,
-            start_runs=11, idle_s=60, running_s=60, machine_s=30)
+            start_runs=11, idle_s=60, running_s=60, machine_s=30, screen_s=300,
+            screen_sizes=2)
 SMOKE = dict(tick_seconds=8, cost_ticks=200, draw_samples=30, ends=20, sound_calls=10,
-             start_runs=2, idle_s=3, running_s=3, machine_s=1)
+             start_runs=2, idle_s=3, running_s=3, machine_s=1, screen_s=3, screen_sizes=1)
 SIZES = ((1920, 1080), (1024, 768))
+
+
+class Tools:
+    """The built programs the measurements run."""
+
+    def __init__(self, build):
+        here = os.path.join(build, "bench")
+        self.bench = os.path.join(here, "tarvelon_bench")
+        self.traced = os.path.join(here, "tarvelon_traced")
+        self.watcher = os.path.join(here, "tarvelon_damagewatch")
+        self.xbeat = os.path.join(here, "tarvelon_xbeat")
+        self.qtbeat = os.path.join(here, "tarvelon_qtbeat")
+        self.program = os.path.join(build, "src", "app", "tarvelon")
+        # The sample sounds lie beside the program.
+        self.appdir = os.path.dirname(self.program)
 
 
 def run_mode(bench, env, cwd, mode, timeout, **options):
@@ -49,13 +66,13 @@ def step(text):
     print("== " + text, file=sys.stderr, flush=True)
 
 
-PARTS = ("machine", "startup", "draw", "cost", "memory", "sound", "real", "ticks")
+PARTS = ("machine", "startup", "draw", "cost", "memory", "sound", "real", "ticks", "screen")
 
 
-def measure_all(plan, parts, bench, program, scratch):
+def measure_all(plan, parts, tools, scratch):
     children = benchenv.Children(scratch)
     figures, facts = {}, {}
-    appdir = os.path.dirname(program)
+    bench, program, appdir = tools.bench, tools.program, tools.appdir
 
     def gather(result):
         figures.update(result[0])
@@ -96,6 +113,12 @@ def measure_all(plan, parts, bench, program, scratch):
                  % (plan["idle_s"], plan["running_s"]))
             figures.update(realprocess.measure(children, big, program, bench, *SIZES[0],
                                                plan["idle_s"], plan["running_s"]))
+        if "screen" in parts:
+            for w, h in SIZES[-plan["screen_sizes"]:]:
+                step("on screen at %dx%d: the program and the floors side by side, %d s"
+                     % (w, h, plan["screen_s"]))
+                figures.update(onscreen.measure(children, env, tools, scratch, w, h,
+                                                plan["screen_s"]))
         if "ticks" in parts:
             step("tick timing for %d s" % plan["tick_seconds"])
             gather(run_mode(bench, big, appdir, "ticks", plan["tick_seconds"] + 120,
@@ -110,6 +133,7 @@ def main():
     parser.add_argument("--build", required=True, help="the built tree (with TARVELON_BENCH=ON)")
     parser.add_argument("--smoke", action="store_true", help="a short run that only checks it works")
     parser.add_argument("--tick-seconds", type=int, help="length of the tick timing run")
+    parser.add_argument("--screen-seconds", type=int, help="length of each on-screen run")
     parser.add_argument("--only", help="a comma-separated subset of: " + ", ".join(PARTS))
     parser.add_argument("--save", help="also write the table to this file")
     args = parser.parse_args()
@@ -117,19 +141,19 @@ def main():
     plan = dict(SMOKE if args.smoke else FULL)
     if args.tick_seconds:
         plan["tick_seconds"] = args.tick_seconds
+    if args.screen_seconds:
+        plan["screen_s"] = args.screen_seconds
     parts = args.only.split(",") if args.only else PARTS
     unknown = set(parts) - set(PARTS)
     if unknown:
         parser.error("unknown parts: " + ", ".join(sorted(unknown)))
-    build = os.path.abspath(args.build)
-    bench = os.path.join(build, "bench", "tarvelon_bench")
-    program = os.path.join(build, "src", "app", "tarvelon")
+    tools = Tools(os.path.abspath(args.build))
     scratch = benchenv.scratch_folder()
     about = benchenv.machine()
     about["load_before"] = benchenv.load_average()
     started = time.monotonic()
     try:
-        figures, facts = measure_all(plan, parts, bench, program, scratch)
+        figures, facts = measure_all(plan, parts, tools, scratch)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     about["load_after"] = benchenv.load_average()

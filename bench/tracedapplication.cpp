@@ -8,10 +8,16 @@
 
 #include <ctime>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
+
+// Set while the window repaints; the first flush to the X server in it is noted.
+bool repainting = false;
+qint64 flushedNs = 0;
 
 qint64 monotonicNs()
 {
@@ -21,6 +27,18 @@ qint64 monotonicNs()
 }
 
 } // namespace
+
+// The X11 plugin ends each flush of a repaint with xcb_flush(); this build
+// takes the call over (the program exports it) to note the moment.
+extern "C" int xcb_flush(xcb_connection_t *connection)
+{
+    static const auto real = reinterpret_cast<int (*)(xcb_connection_t *)>(
+        dlsym(RTLD_NEXT, "xcb_flush"));
+    const int result = real(connection);
+    if (repainting && flushedNs == 0)
+        flushedNs = monotonicNs();
+    return result;
+}
 
 TracedApplication::TracedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -60,8 +78,19 @@ bool TracedApplication::notify(QObject *receiver, QEvent *event)
     if (!paint && !update)
         return QApplication::notify(receiver, event);
     const qint64 start = monotonicNs();
+    if (update) {
+        repainting = true;
+        flushedNs = 0;
+    }
     const bool handled = QApplication::notify(receiver, event);
+    if (update)
+        repainting = false;
     note(paint ? 'P' : 'U', start, monotonicNs());
+    if (update) {
+        // U <start> <end> <flushed>: the repaint's flush, 0 when there was none.
+        m_pending.chop(1);
+        m_pending += ' ' + QByteArray::number(flushedNs) + '\n';
+    }
     if (paint) {
         // What was painted, blanks left out: "120", "-5".
         m_pending.chop(1);

@@ -15,7 +15,9 @@ class QWidget;
 //   N <x> <y> <w> <h>      where the number is on the screen
 //   K <start> <end>        a tick of Timer1
 //   P <start> <end> <text> the number painted into the window's backing store
-//   U <start> <end>        a repaint of the window, ended by its flush to the server
+//   U <start> <end> <flush> a repaint of the window, and when it was flushed to
+//                          the X server (0: never); after the flush the window
+//                          settles its pixels with the server
 // Without TARVELON_TRACE nothing is noted.
 class TracedApplication : public QApplication
 {

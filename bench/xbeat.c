@@ -6,7 +6,8 @@
  * One line per beat on standard output, CLOCK_MONOTONIC in ns:
  *   B <beat> <woke> <flushed>
  *
- * Usage: xbeat SECONDS X Y W H [PREWAKE_MS]
+ * Usage: xbeat SECONDS PHASE_MS X Y W H [PREWAKE_MS]
+ *   The beats fall where CLOCK_MONOTONIC reads PHASE_MS past a whole second.
  *   With PREWAKE_MS, a request that needs no answer (NoOperation) is sent
  *   that long before each beat, so the server is awake when the drawing
  *   comes. */
@@ -52,14 +53,15 @@ static xcb_window_t open_window(xcb_connection_t *c, xcb_screen_t *s, const xcb_
 
 int main(int argc, char **argv)
 {
-    if (argc != 6 && argc != 7) {
-        fputs("usage: xbeat SECONDS X Y W H [PREWAKE_MS]\n", stderr);
+    if (argc != 7 && argc != 8) {
+        fputs("usage: xbeat SECONDS PHASE_MS X Y W H [PREWAKE_MS]\n", stderr);
         return 2;
     }
     const int seconds = atoi(argv[1]);
-    const xcb_rectangle_t area = {(int16_t)atoi(argv[2]), (int16_t)atoi(argv[3]),
-                                  (uint16_t)atoi(argv[4]), (uint16_t)atoi(argv[5])};
-    const long long prewake = argc == 7 ? atoll(argv[6]) * 1000000LL : 0;
+    const long long phase = atoll(argv[2]) % 1000 * 1000000LL;
+    const xcb_rectangle_t area = {(int16_t)atoi(argv[3]), (int16_t)atoi(argv[4]),
+                                  (uint16_t)atoi(argv[5]), (uint16_t)atoi(argv[6])};
+    const long long prewake = argc == 8 ? atoll(argv[7]) * 1000000LL : 0;
     xcb_connection_t *c = xcb_connect(NULL, NULL);
     if (xcb_connection_has_error(c)) {
         fputs("xbeat: no X display\n", stderr);
@@ -72,7 +74,8 @@ int main(int argc, char **argv)
     const xcb_rectangle_t fill = {0, 0, area.width, area.height};
     const uint32_t colours[] = {0xff0000, 0x00ff00};
 
-    const long long start = monotonic_ns();
+    const long long now = monotonic_ns();
+    const long long start = now - now % 1000000000LL + 1000000000LL + phase;
     for (int i = 1; i <= seconds; ++i) {
         const long long beat = start + i * 1000000000LL;
         if (prewake > 0) {

@@ -1,6 +1,7 @@
 // The main window's activation step: the terms of use, once per run.
 #include "mainwindow/frmtimer.h"
 
+#include "mainwindow/toolkit/flushsettle.h"
 #include "terms/frmsplash.h"
 
 #include <QEvent>
@@ -9,7 +10,11 @@ bool frmTimer::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         onActivate();
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // A repaint has just been flushed to the screen.
+    if (event->type() == QEvent::UpdateRequest)
+        settleFlushedPixels(*this);
+    return handled;
 }
 
 void frmTimer::onActivate()
