@@ -15,6 +15,7 @@ import subprocess
 import sys
 import time
 
+import avsync
 import benchenv
 import onscreen
 import realprocess
@@ -22,9 +23,10 @@ from table import print_table
 
 FULL = dict(tick_seconds=300, cost_ticks=3000, draw_samples=300, ends=1000, sound_calls=200,
             start_runs=11, idle_s=60, running_s=60, machine_s=30, screen_s=300,
-            screen_sizes=2)
+            screen_sizes=2, av_s=240)
 SMOKE = dict(tick_seconds=8, cost_ticks=200, draw_samples=30, ends=20, sound_calls=10,
-             start_runs=2, idle_s=3, running_s=3, machine_s=1, screen_s=3, screen_sizes=1)
+             start_runs=2, idle_s=3, running_s=3, machine_s=1, screen_s=3, screen_sizes=1,
+             av_s=10)
 SIZES = ((1920, 1080), (1024, 768))
 
 
@@ -38,6 +40,7 @@ class Tools:
         self.watcher = os.path.join(here, "tarvelon_damagewatch")
         self.xbeat = os.path.join(here, "tarvelon_xbeat")
         self.qtbeat = os.path.join(here, "tarvelon_qtbeat")
+        self.soundclick = os.path.join(here, "tarvelon_soundclick")
         self.program = os.path.join(build, "src", "app", "tarvelon")
         # The sample sounds lie beside the program.
         self.appdir = os.path.dirname(self.program)
@@ -66,7 +69,8 @@ def step(text):
     print("== " + text, file=sys.stderr, flush=True)
 
 
-PARTS = ("machine", "startup", "draw", "cost", "memory", "sound", "real", "ticks", "screen")
+PARTS = ("machine", "startup", "draw", "cost", "memory", "sound", "real", "ticks", "screen",
+         "av")
 
 
 def measure_all(plan, parts, tools, scratch):
@@ -119,6 +123,10 @@ def measure_all(plan, parts, tools, scratch):
                      % (w, h, plan["screen_s"]))
                 figures.update(onscreen.measure(children, env, tools, scratch, w, h,
                                                 plan["screen_s"]))
+        if "av" in parts:
+            step("sound against picture for %d s" % plan["av_s"])
+            figures.update(avsync.measure(children, sound, tools, scratch, *SIZES[0],
+                                          plan["av_s"]))
         if "ticks" in parts:
             step("tick timing for %d s" % plan["tick_seconds"])
             gather(run_mode(bench, big, appdir, "ticks", plan["tick_seconds"] + 120,
@@ -136,6 +144,7 @@ def main():
     parser.add_argument("--screen-seconds", type=int, help="length of each on-screen run")
     parser.add_argument("--only", help="a comma-separated subset of: " + ", ".join(PARTS))
     parser.add_argument("--save", help="also write the table to this file")
+    parser.add_argument("--figures", help="also write every figure measured to this file")
     args = parser.parse_args()
 
     plan = dict(SMOKE if args.smoke else FULL)
@@ -160,6 +169,9 @@ def main():
     about["minutes"] = "%.1f" % ((time.monotonic() - started) / 60)
     about["qt"] = facts.get("qt", about["qt"])
     lines = print_table(figures, about, smoke=args.smoke)
+    if args.figures:
+        with open(args.figures, "w") as out:
+            out.writelines("%s\t%r\t%s\n" % (k, v[0], v[1]) for k, v in sorted(figures.items()))
     if args.save:
         with open(args.save, "w") as out:
             out.write("\n".join(lines) + "\n")

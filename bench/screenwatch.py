@@ -23,7 +23,7 @@ def ranked(values, fraction):
 def summary(key, values, unit="ms"):
     """{key.p50, key.p99, key.max: (value, unit)}."""
     return {"%s.%s" % (key, name): (ranked(values, f), unit)
-            for name, f in (("p50", 0.5), ("p99", 0.99), ("max", 1.0))}
+            for name, f in (("min", 0.0), ("p50", 0.5), ("p99", 0.99), ("max", 1.0))}
 
 
 class Rect:

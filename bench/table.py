@@ -1,7 +1,7 @@
 """The benchmark's table: which figures it shows, in what units, against
 which goals."""
 
-from screenrows import screen_rows
+from audiencerows import audience_rows
 
 BEAT_TICKS = 282  # one standard end at the default times
 
@@ -96,7 +96,7 @@ def rows(f):
                       g(s + ".p50") <= 300))
         table.append(("  CPU time the program used until then, %s: median / max" % size,
                       joined(f, [s + ".cpu.p50", s + ".cpu.max"]), "ms", "", None))
-    return table + screen_rows(f, fig, fmt, joined)
+    return table + audience_rows(f, fig, fmt, joined)
 
 
 def print_table(figures, about, smoke=False):

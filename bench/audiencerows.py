@@ -6,6 +6,24 @@ SIZES = ("1920x1080", "1024x768")
 LATE_MS = 5
 
 
+def audience_rows(f, fig, fmt, joined):
+    return screen_rows(f, fig, fmt, joined) + av_rows(f, fig, fmt, joined)
+
+
+def av_rows(f, fig, fmt, joined):
+    if fig(f, "av.pairs") != fig(f, "av.pairs"):
+        return []
+    return [
+        ("Sound against picture: beep onset minus screen change (%s beeps), min / p1 / p50 / "
+         "p99 / max" % fmt(fig(f, "av.pairs")),
+         joined(f, ["av.gap.min", "av.gap.p01", "av.gap.p50", "av.gap.p99", "av.gap.max"]), "ms",
+         "p1 and p99 within +-30", abs(fig(f, "av.gap.p01")) <= 30 and abs(fig(f, "av.gap.p99")) <= 30),
+        ("  calibration clicks heard / played; their spread",
+         "%s / %s; %s" % (fmt(fig(f, "av.calibration.heard")), fmt(fig(f, "av.calibration.played")),
+                          fmt(fig(f, "av.calibration.spread"))), "clicks; ms", "", None),
+    ]
+
+
 def screen_rows(f, fig, fmt, joined):
     table = []
     for size in SIZES:
