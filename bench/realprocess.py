@@ -128,8 +128,9 @@ def cpu_use(pid, seconds):
 
 
 def measure(children, env, program, bench, width, height, idle_s, running_s):
-    """Starts the program, accepts the terms, measures idle, starts an end and
-    measures it running. Returns {key: (value, unit)}."""
+    """Starts the program, accepts the terms, measures idle, uses the panel
+    once and measures idle again, starts an end and measures it running.
+    Returns {key: (value, unit)}."""
     op = Operator(env, width, height, bench)
     proc = children.start("tarvelon-cpu", [program], env, cwd=os.path.dirname(program))
     try:
@@ -142,6 +143,12 @@ def measure(children, env, program, bench, width, height, idle_s, running_s):
         stat, run = cpu_use(proc.pid, idle_s)
         figures["real.cpu.idle"] = (stat, "%")
         figures["real.cpu.idle.run"] = (run, "%")
+        # The panel opened, set (to the times it had) and closed once.
+        op.configure("20", "120", "30")
+        time.sleep(1)
+        stat, run = cpu_use(proc.pid, idle_s)
+        figures["real.cpu.panel"] = (stat, "%")
+        figures["real.cpu.panel.run"] = (run, "%")
         op.start_end()
         stat, run = cpu_use(proc.pid, running_s)
         figures["real.cpu.running"] = (stat, "%")

@@ -71,11 +71,14 @@ def rows(f):
              joined(f, [d + ".onscreen.p50", d + ".onscreen.max"]), "ms", "", None),
         ]
     table += [
-        ("CPU of the real program, idle / running an end (%s s each)" % fmt(g("real.seconds")),
-         joined(f, ["real.cpu.idle", "real.cpu.running"]), "% of a core", "running <= 0.3",
-         g("real.cpu.running") <= 0.3),
+        ("CPU of the real program from outside (utime+stime, %s s each): idle / idle after a "
+         "panel use / running an end" % fmt(g("real.seconds")),
+         joined(f, ["real.cpu.idle", "real.cpu.panel", "real.cpu.running"]), "% of a core",
+         "idle <= 0.1, running <= 0.3", max(g("real.cpu.idle"), g("real.cpu.panel")) <= 0.1
+         and g("real.cpu.running") <= 0.3),
         ("  same, from per-thread run time (schedstat)",
-         joined(f, ["real.cpu.idle.run", "real.cpu.running.run"]), "% of a core", "", None),
+         joined(f, ["real.cpu.idle.run", "real.cpu.panel.run", "real.cpu.running.run"]),
+         "% of a core", "", None),
         ("Resident memory of the real program: after start-up / after running",
          joined(f, ["real.mem.startup", "real.mem.after"]), "MB", "<= 60",
          g("real.mem.startup") <= 60 and g("real.mem.after") <= 60),
