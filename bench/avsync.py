@@ -84,9 +84,9 @@ def _calibrate(tones, clicks):
     return offsets
 
 
-def _drive(op, seconds, shoot_len):
-    """Ends one after another; every other end is cut short with Finish in
-    its first shooting period."""
+def _drive(op, seconds):
+    """Ends one after another (prep 2, shoot 4: 14 ticks); every other end is
+    cut short with Finish in its first shooting period."""
     deadline = time.monotonic() + seconds
     finish = False
     while time.monotonic() < deadline:
@@ -96,7 +96,7 @@ def _drive(op, seconds, shoot_len):
             op.uncover_and_click("stop")
             time.sleep(2)
         else:
-            time.sleep(2 * (3 + shoot_len + 1) + 2)
+            time.sleep(max(0, min(18, deadline - time.monotonic())))
         finish = not finish
 
 
@@ -115,7 +115,7 @@ def measure(children, sound_env, tools, scratch, width, height, seconds):
     recorder = Recorder(children, sound_env)
     time.sleep(0.5)
     clicks = _click(children, sound_env, tools, scratch, "clicks-before")
-    _drive(op, seconds, 4)
+    _drive(op, seconds)
     clicks += _click(children, sound_env, tools, scratch, "clicks-after")
     tones = recorder.stop()
     children.stop(program)

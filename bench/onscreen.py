@@ -17,13 +17,10 @@ LATE_MS = 5  # a change later than this after its beat counts as late
 PREWAKE_MS = 2
 
 
-def _wait(predicate, timeout, what):
-    benchenv.wait_for(predicate, timeout, what)
-
-
 def _start_program(children, env, tools, scratch, width, height, shoot):
     """The benchmark build, terms accepted, the panel set to a long shooting
-    period (with real input), and Start clicked. Returns it and its trace."""
+    period (with real input; not for a short run, which counts the default
+    preparation), and Start clicked. Returns it and its trace."""
     path = os.path.join(scratch, "program-%dx%d.trace" % (width, height))
     penv = dict(env, TARVELON_TRACE=path)
     proc = children.start("traced-%dx%d" % (width, height), [tools.traced], penv,
@@ -32,18 +29,23 @@ def _start_program(children, env, tools, scratch, width, height, shoot):
     if not op.shows(realprocess.RED, 20000):
         raise RuntimeError("the scoreboard never showed")
     op.accept_terms()
+    if shoot:
+        _set_shooting_time(op, path, shoot)
+    op.start_end()
+    return proc, path
+
+
+def _set_shooting_time(op, trace_path, shoot):
+    """Through the panel; closing it shows the new time, which the trace notes."""
     for _ in range(3):
         op.configure("1", str(shoot), "0")
         try:
-            _wait(lambda: screenwatch.Trace(path).painted(str(shoot)), 3,
+            benchenv.wait_for(lambda: screenwatch.Trace(trace_path).painted(str(shoot)), 3,
                   "the panel's shooting time")
-            break
+            return
         except RuntimeError:
             continue
-    else:
-        raise RuntimeError("the panel did not take the shooting time")
-    op.start_end()
-    return proc, path
+    raise RuntimeError("the panel did not take the shooting time")
 
 
 def _phase_ms(trace_path):
@@ -55,7 +57,8 @@ def measure(children, env, tools, scratch, width, height, seconds):
     """Runs the program and the floors side by side for `seconds`; returns
     {key: (value, unit)}."""
     size = "%dx%d" % (width, height)
-    shoot = min(999, seconds + 30)
+    # A long shooting period; a short run counts the default preparation.
+    shoot = min(999, seconds + 30) if seconds > 15 else None
     program_env = benchenv.start_desktop(children, env, width, height)
     floor_envs = {name: benchenv.start_desktop(children, env, width, height, manager=False)
                   for name in ("xbeat", "prewake", "qtbeat")}
@@ -67,7 +70,7 @@ def measure(children, env, tools, scratch, width, height, seconds):
     program, trace_path = _start_program(children, program_env, tools, scratch, width, height,
                                          shoot)
     # The floors keep clear of the program's beat and of each other's.
-    time.sleep(2)
+    time.sleep(1)
     phase = _phase_ms(trace_path)
     number = screenwatch.Trace(trace_path).number
     area = [str(v) for v in (number.x, number.y, number.w, number.h)]
