@@ -94,18 +94,24 @@ void frmTimer::LoadSettings()
 
 void frmTimer::showIdleSet()
 {
+    const bool changed = CmdStart->isHidden();
     CmdStop->hide();
     CmdAvance->hide();
     CmdPause->hide();
     CmdStart->show();
     CmdRecoger->show();
+    if (changed)
+        emit commandsChanged();
 }
 
 void frmTimer::showRunningSet()
 {
+    const bool changed = !CmdStart->isHidden();
     CmdStop->show();
     CmdStart->hide();
     CmdRecoger->hide();
     CmdAvance->show();
     CmdPause->show();
+    if (changed)
+        emit commandsChanged();
 }

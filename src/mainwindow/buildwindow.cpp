@@ -104,14 +104,16 @@ ImageControl *frmTimer::makeImage(QWidget *parent, const QString &picture, bool 
 void frmTimer::connectEvents()
 {
     connect(Timer1, &BeatTimer::tick, this, &frmTimer::onTimer1Tick);
-    connect(CmdStart, &ImageControl::clicked, this, &frmTimer::onCmdStartClick);
-    connect(CmdPause, &ImageControl::clicked, this, &frmTimer::onCmdPauseClick);
-    connect(CmdStop, &ImageControl::clicked, this, &frmTimer::onCmdStopClick);
-    connect(CmdAvance, &ImageControl::clicked, this, &frmTimer::onCmdAvanceClick);
-    connect(CmdRecoger, &ImageControl::clicked, this, &frmTimer::onCmdRecogerClick);
-    connect(CmdConfig, &ImageControl::clicked, this, &frmTimer::onCmdConfigClick);
+    // The command images act through the one command entry, as keys and the
+    // console do.
+    const std::pair<ImageControl *, Command> commandImages[] = {
+        {CmdStart, Command::Start},   {CmdPause, Command::Pause},     {CmdStop, Command::Finish},
+        {CmdAvance, Command::Next},   {CmdRecoger, Command::PickUp}, {Imgcerrar, Command::Quit},
+    };
+    for (const auto &[image, command] : commandImages)
+        connect(image, &ImageControl::clicked, this, [this, command = command] { perform(command); });
+    connect(CmdConfig, &ImageControl::clicked, this, &frmTimer::onCogClick);
     connect(Imgcerrardatos, &ImageControl::clicked, this, &frmTimer::onImgcerrardatosClick);
-    connect(Imgcerrar, &ImageControl::clicked, this, &frmTimer::onImgcerrarClick);
     connect(OptCalentamiento, &QRadioButton::clicked, this, &frmTimer::onOptCalentamientoClick);
     connect(FraPrincipal, &FrameControl::mouseMoved, this, &frmTimer::onFraPrincipalMouseMove);
     connect(ImgBanner, &ImageControl::mouseMoved, this, &frmTimer::onImgBannerMouseMove);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/command.h"
 #include "engine/sequencestate.h"
 #include "mainwindow/screenmetrics.h"
 #include "mainwindow/toolkit/twipsgeometry.h"
@@ -118,6 +119,15 @@ public:
     // Re-reads shooting, warning and preparation times from the panel.
     void ReloadTimes();
 
+    // --- The command entry (controls/command.cpp) ------------------------------
+    // Whether the command's image is offered in the command set now shown (the
+    // cog's Config only with the idle set); none is while the terms window is open.
+    bool isAvailable(Command command) const;
+    // Acts exactly as a click on the command's image, if it is available; false if not.
+    bool perform(Command command);
+    // The cog's own click: during an end it performs Finish first, then Config.
+    void onCogClick();
+
     // --- Operator commands (controls/commands.cpp) -----------------------------
     void onCmdStartClick();
     void onCmdPauseClick();
@@ -148,6 +158,8 @@ public:
     void onActivate();
 
 signals:
+    // The command set shown changed between the idle set and the running set.
+    void commandsChanged();
     // What the audience sees changed; sent once the event that changed it is done.
     void visibleChanged(const VisibleScoreboard &shown);
     // A beep pattern or the pause sound starts.

@@ -1,0 +1,238 @@
+// The one entry for commands: a command acts as the click on its image does,
+// and only while that image is offered in the command set now shown.
+#include "controls/command.h"
+#include "mainwindow/toolkit/framecontrol.h"
+#include "mainwindow/toolkit/imagecontrol.h"
+#include "support/windowfixture.h"
+#include "terms/frmsplash.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(Command)
+
+class TestCommandEntry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void availability_data();
+    void availability();
+    void actsAsItsImage_data();
+    void actsAsItsImage();
+    void cogDuringAnEnd();
+    void refusedWhileTermsOpen();
+    void namesRoundTrip();
+    void signalsSetChanges();
+};
+
+namespace {
+
+// The states the operator meets, each reached as the operator reaches it.
+void reach(WindowFixture &f, const QString &state)
+{
+    frmTimer &w = f.w();
+    f.configure("2", "3", "1");
+    if (state == u"idle")
+        return;
+    if (state == u"panel open") {
+        w.onCmdConfigClick();
+        return;
+    }
+    w.onCmdStartClick();
+    f.tick();
+    if (state == u"paused") {
+        w.onCmdPauseClick();
+        f.tick();
+    } else if (state == u"stop pending") {
+        w.onCmdStopClick();
+    } else if (state == u"closed by next") {
+        // Next in the second pair's preparation closes the end but leaves
+        // `running` set: the idle set shows while nothing runs.
+        f.ticks(7);
+        w.onCmdAvanceClick();
+        f.tick();
+    }
+}
+
+// Everything a command can change, in one line.
+QString snapshot(WindowFixture &f)
+{
+    frmTimer &w = f.w();
+    return QStringLiteral("%1 | %2 | run %3 stop %4 next %5 pause %6 phase %7 | panel %8 centre %9 "
+                          "footer banner %10 | %11")
+        .arg(f.screen(), f.commands().join(u','))
+        .arg(w.running).arg(w.stopRequested).arg(w.advanceRequested).arg(w.pauseState).arg(w.phase)
+        .arg(w.FraDatos->isHidden() ? "hidden" : "open", w.ImgBannerCentro->isHidden() ? "no" : "yes",
+             w.ImgBanner->isHidden() ? "no" : "yes", w.isUnloaded() ? "unloaded" : "loaded");
+}
+
+// What the scoreboard shows and sounds right after `act` in `state` and on
+// the three ticks after it.
+QString transcript(const QString &state, const std::function<void(frmTimer &)> &act)
+{
+    WindowFixture f;
+    reach(f, state);
+    f.heard();
+    act(f.w());
+    QStringList lines{snapshot(f) + QStringLiteral(" | heard ") + f.heard()};
+    for (int i = 0; i < 3 && !f.w().isUnloaded(); ++i) {
+        f.tick();
+        lines << snapshot(f) + QStringLiteral(" | heard ") + f.heard();
+    }
+    return lines.join(u'\n');
+}
+
+ImageControl *imageOf(frmTimer &w, Command command)
+{
+    switch (command) {
+    case Command::Start:
+        return w.CmdStart;
+    case Command::Pause:
+        return w.CmdPause;
+    case Command::Next:
+        return w.CmdAvance;
+    case Command::Finish:
+        return w.CmdStop;
+    case Command::PickUp:
+        return w.CmdRecoger;
+    case Command::Config:
+        return w.CmdConfig;
+    case Command::Quit:
+        return w.Imgcerrar;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestCommandEntry::availability_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("available");
+    QTest::newRow("idle") << "idle" << "start pickup config quit";
+    QTest::newRow("panel open") << "panel open" << "start pickup config quit";
+    QTest::newRow("running") << "running" << "pause next finish quit";
+    QTest::newRow("paused") << "paused" << "pause next finish quit";
+    QTest::newRow("stop pending") << "stop pending" << "start pickup config quit";
+    QTest::newRow("closed by next") << "closed by next" << "start pickup config quit";
+}
+
+void TestCommandEntry::availability()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, available);
+    const QString untouched = transcript(state, [](frmTimer &) {});
+    for (Command command : allCommands) {
+        const bool offered = available.split(u' ').contains(commandName(command));
+        WindowFixture f;
+        reach(f, state);
+        QCOMPARE(f.w().isAvailable(command), offered);
+        if (offered)
+            continue; // what an offered command does is checked against its click below
+        // Refused: nothing changes, at once or on the ticks after.
+        QCOMPARE(transcript(state, [command](frmTimer &w) { QVERIFY(!w.perform(command)); }),
+                 untouched);
+    }
+}
+
+void TestCommandEntry::actsAsItsImage_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<Command>("command");
+    QTest::newRow("start, idle") << "idle" << Command::Start;
+    QTest::newRow("start, panel open") << "panel open" << Command::Start;
+    QTest::newRow("start, stop pending") << "stop pending" << Command::Start;
+    QTest::newRow("pick up, idle") << "idle" << Command::PickUp;
+    QTest::newRow("config, idle") << "idle" << Command::Config;
+    QTest::newRow("config, panel open") << "panel open" << Command::Config;
+    QTest::newRow("config, closed by next") << "closed by next" << Command::Config;
+    QTest::newRow("pause, running") << "running" << Command::Pause;
+    QTest::newRow("pause, paused") << "paused" << Command::Pause;
+    QTest::newRow("next, running") << "running" << Command::Next;
+    QTest::newRow("next, paused") << "paused" << Command::Next;
+    QTest::newRow("finish, running") << "running" << Command::Finish;
+    QTest::newRow("finish, paused") << "paused" << Command::Finish;
+    QTest::newRow("quit, idle") << "idle" << Command::Quit;
+    QTest::newRow("quit, running") << "running" << Command::Quit;
+}
+
+void TestCommandEntry::actsAsItsImage()
+{
+    QFETCH(QString, state);
+    QFETCH(Command, command);
+    const QString clicked = transcript(state, [command](frmTimer &w) {
+        QTest::mouseClick(imageOf(w, command), Qt::LeftButton);
+    });
+    const QString performed = transcript(state, [command](frmTimer &w) { QVERIFY(w.perform(command)); });
+    QCOMPARE(performed, clicked);
+    QCOMPARE_NE(clicked, transcript(state, [](frmTimer &) {})); // the command did something
+}
+
+void TestCommandEntry::cogDuringAnEnd()
+{
+    // The cog is offered during an end and its click finishes the end and opens
+    // the panel; the Config command (a key, a console button) is refused then.
+    WindowFixture f;
+    reach(f, "running");
+    f.heard();
+    QVERIFY(!f.w().perform(Command::Config));
+    QCOMPARE(f.w().running, qint16(1));
+    QTest::mouseClick(f.w().CmdConfig, Qt::LeftButton);
+    QVERIFY(!f.w().FraDatos->isHidden());
+    QCOMPARE(f.w().running, qint16(0));
+    QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
+    QVERIFY(!f.w().ImgBannerCentro->isHidden());
+    f.tick();
+    QCOMPARE(f.heard(), QStringLiteral("beep@0"));
+    QCOMPARE(f.screen(), QStringLiteral("red [  3] red AB"));
+}
+
+void TestCommandEntry::refusedWhileTermsOpen()
+{
+    WindowFixture f;
+    FrmSplash::setAnswerForTests({}); // leave the terms window open
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&f.w(), &activation);
+    QVERIFY(QApplication::activeModalWidget());
+    for (Command command : allCommands)
+        QVERIFY(!f.w().perform(command));
+    QCOMPARE(f.w().running, qint16(0));
+    QVERIFY(!f.w().isUnloaded());
+    QApplication::activeModalWidget()->close();
+    QVERIFY(f.w().perform(Command::Start));
+}
+
+void TestCommandEntry::namesRoundTrip()
+{
+    QStringList names;
+    for (Command command : allCommands) {
+        names << commandName(command);
+        QCOMPARE(commandFromName(commandName(command)), command);
+        QCOMPARE(commandFromName(QString(commandName(command)).toUpper()), command);
+    }
+    QCOMPARE(names.join(u' '), QStringLiteral("start pause next finish pickup config quit"));
+    QCOMPARE(commandFromName(u"stop"), std::nullopt);
+    QCOMPARE(commandFromName(u""), std::nullopt);
+}
+
+void TestCommandEntry::signalsSetChanges()
+{
+    WindowFixture f;
+    QSignalSpy changed(&f.w(), &frmTimer::commandsChanged);
+    f.w().perform(Command::PickUp);
+    QCOMPARE(changed.count(), 0);
+    f.w().perform(Command::Start);
+    QCOMPARE(changed.count(), 1);
+    f.w().perform(Command::Pause);
+    f.tick();
+    QCOMPARE(changed.count(), 1);
+    f.w().perform(Command::Finish);
+    QCOMPARE(changed.count(), 2);
+    f.tick(); // the reset shows the idle set again: no change
+    QCOMPARE(changed.count(), 2);
+}
+
+QTEST_MAIN(TestCommandEntry)
+#include "tst_commandentry.moc"
