@@ -153,6 +153,19 @@ public:
     void ShowCentreBanner();
     void HideCentreBanner();
 
+    // --- Following a leader (mainwindow/followerview.cpp) -----------------------
+    // Makes this window a follower's screen: no footer commands, no panel, no
+    // terms window and no pointer reactions; its picture comes from showVisible.
+    void becomeFollower();
+    bool isFollower() const { return m_follower; }
+    // Shows what the leader's audience sees.
+    void showVisible(const VisibleScoreboard &shown);
+    // The small grey "no connection" note in a corner of a follower's screen.
+    void showNoConnection(bool shown);
+    bool isNoConnectionShown() const;
+    // Plays a sound signal's pattern, as the leader did.
+    void playSoundSignal(SoundSignal signal);
+
     // --- Terms of use (terms/activation.cpp) -----------------------------------
     // Each time the window becomes active; only the first shows the terms window.
     void onActivate();
@@ -236,4 +249,6 @@ private:
     VisibleScoreboard m_shown; // number, colours, letters and banner as last written
     std::optional<VisibleScoreboard> m_lastSent;
     bool m_refreshPending = false;
+    bool m_follower = false;
+    QLabel *m_noConnection = nullptr; // only on a follower's screen
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The user name and password the broker asks for. They come from the
+// environment (TARVELON_MQTT_USER, TARVELON_MQTT_PASSWORD) or from a file that
+// only its owner can read, never from the command line.
+struct Credentials
+{
+    QString user;
+    QString password;
+
+    bool isEmpty() const { return user.isEmpty(); }
+
+    // From `file` when one is given, else from the environment (which may hold
+    // none: an anonymous connection). nullopt with the reason in `error`.
+    static std::optional<Credentials> load(const QString &file, QString *error);
+    // The file's text: "user=NAME" and "password=SECRET" lines; blank lines
+    // and lines starting with '#' are skipped.
+    static std::optional<Credentials> parse(const QByteArray &text, QString *error);
+};

@@ -1,0 +1,95 @@
+#include "network/leader.h"
+
+#include <QDebug>
+
+#include <chrono>
+
+namespace {
+
+// Refused commands are logged at most this often.
+constexpr qint64 RefusalLogIntervalMs = 60'000;
+
+MqttLink::Settings leaderSettings(const BrokerAddress &address, const Credentials &credentials,
+                                  const QString &caFile)
+{
+    MqttLink::Settings s;
+    s.address = address;
+    s.credentials = credentials;
+    s.caFile = caFile;
+    s.subscriptions = {address.topic(Payload::nameOf(Payload::Topic::Command))};
+    s.willTopic = address.topic(Payload::nameOf(Payload::Topic::Status));
+    s.willPayload = Payload::encode(Payload::Status{false});
+    return s;
+}
+
+} // namespace
+
+Leader::Leader(const BrokerAddress &address, const Credentials &credentials, const QString &caFile,
+               QObject *parent)
+    : QObject(parent)
+    , m_address(address)
+    , m_link(leaderSettings(address, credentials, caFile))
+{
+    connect(&m_link, &MqttLink::connectedChanged, this, &Leader::onConnectedChanged);
+    connect(&m_link, &MqttLink::messageReceived, this, &Leader::onMessage);
+    connect(&m_link, &MqttLink::problem, this, [](const QString &text) { qWarning().noquote() << text; });
+}
+
+Leader::~Leader()
+{
+    m_link.publish(m_address.topic(Payload::nameOf(Payload::Topic::Status)), Payload::encode(Payload::Status{false}),
+                   1, true);
+}
+
+void Leader::publishScoreboard(const VisibleScoreboard &shown)
+{
+    // While disconnected nothing is queued: the current value goes out on reconnect.
+    m_link.publish(m_address.topic(Payload::nameOf(Payload::Topic::Scoreboard)), Payload::encode(shown), 1, true);
+}
+
+void Leader::publishSound(SoundSignal signal)
+{
+    // At most once: a beep heard late or twice is worse than one missed.
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    const Payload::Sound sound{signal, now};
+    m_link.publish(m_address.topic(Payload::nameOf(Payload::Topic::Sound)), Payload::encode(sound), 0, false);
+}
+
+void Leader::onConnectedChanged(bool connected)
+{
+    if (!connected) {
+        qWarning().noquote() << "lost the broker at" << m_address.toString() << "- reconnecting";
+        return;
+    }
+    qInfo().noquote() << "leading hall" << m_address.hall << "at" << m_address.toString();
+    m_link.publish(m_address.topic(Payload::nameOf(Payload::Topic::Status)), Payload::encode(Payload::Status{true}),
+                   1, true);
+    if (m_current)
+        publishScoreboard(m_current());
+}
+
+void Leader::onMessage(const QByteArray &topic, const QByteArray &payload)
+{
+    if (topic != m_address.topic(Payload::nameOf(Payload::Topic::Command)))
+        return;
+    const Payload::Received received = Payload::parse(Payload::Topic::Command, payload);
+    if (const auto *command = std::get_if<Payload::Command>(&received)) {
+        emit commandReceived(*command);
+        return;
+    }
+    logRefused(payload);
+}
+
+void Leader::logRefused(const QByteArray &payload)
+{
+    ++m_refusedSinceLog;
+    if (m_refusalLog.isValid() && m_refusalLog.elapsed() < RefusalLogIntervalMs)
+        return;
+    qWarning().noquote() << "ignored" << m_refusedSinceLog << "remote command(s) that were not one of start,"
+                         << "pause, next, finish, pickup; the last began"
+                         << payload.left(16).toPercentEncoding(" ");
+    m_refusedSinceLog = 0;
+    m_refusalLog.start();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "network/mqttlink.h"
+#include "network/payload.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+
+// The scoreboard that others follow: publishes what its audience sees and
+// hears on tarvelon/HALL/{scoreboard,sound,status} and takes the five footer
+// commands from tarvelon/HALL/command. Publishing only queues the message, so
+// neither the tick nor the screen ever waits for the broker.
+class Leader : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Leader)
+public:
+    Leader(const BrokerAddress &address, const Credentials &credentials, const QString &caFile,
+           QObject *parent = nullptr);
+    // Says goodbye: the status goes to offline.
+    ~Leader() override;
+
+    // As MqttLink::prepare; empty when the link can start.
+    QString prepare() { return m_link.prepare(); }
+    void start() { m_link.start(); }
+    bool isConnected() const { return m_link.isConnected(); }
+    // `current` gives the scoreboard to publish again on every (re)connect.
+    void setCurrent(std::function<VisibleScoreboard()> current) { m_current = std::move(current); }
+
+    void publishScoreboard(const VisibleScoreboard &shown);
+    void publishSound(SoundSignal signal);
+
+signals:
+    // A valid command arrived; whether it acts is for the command entry to decide.
+    void commandReceived(Payload::Command command);
+
+private:
+    void onConnectedChanged(bool connected);
+    void onMessage(const QByteArray &topic, const QByteArray &payload);
+    void logRefused(const QByteArray &payload);
+
+    BrokerAddress m_address;
+    std::function<VisibleScoreboard()> m_current;
+    MqttLink m_link;
+    QElapsedTimer m_refusalLog;
+    int m_refusedSinceLog = 0;
+};

@@ -1,0 +1,46 @@
+#include "network/networklink.h"
+
+#include "mainwindow/frmtimer.h"
+#include "network/follower.h"
+#include "network/leader.h"
+
+std::unique_ptr<NetworkLink> NetworkLink::create(const NetworkOptions &options, QString *error)
+{
+    if (options.role == NetworkOptions::Role::None)
+        return nullptr;
+    std::unique_ptr<NetworkLink> link(new NetworkLink);
+    link->m_options = options;
+    if (options.role == NetworkOptions::Role::Leader) {
+        link->m_leader = std::make_unique<Leader>(options.address, options.credentials, options.caFile);
+        *error = link->m_leader->prepare();
+    } else {
+        link->m_follower = std::make_unique<Follower>(options.address, options.credentials, options.caFile,
+                                                      options.sound);
+        *error = link->m_follower->prepare();
+    }
+    if (!error->isEmpty())
+        return nullptr;
+    return link;
+}
+
+NetworkLink::~NetworkLink() = default;
+
+void NetworkLink::attach(frmTimer &window)
+{
+    if (m_leader) {
+        Leader *leader = m_leader.get();
+        leader->setCurrent([&window] { return window.visible(); });
+        QObject::connect(&window, &frmTimer::visibleChanged, leader, &Leader::publishScoreboard);
+        QObject::connect(&window, &frmTimer::soundSignalled, leader, &Leader::publishSound);
+        leader->start();
+        return;
+    }
+    Follower *follower = m_follower.get();
+    window.becomeFollower();
+    QObject::connect(follower, &Follower::scoreboardReceived, &window, &frmTimer::showVisible);
+    QObject::connect(follower, &Follower::connectionShown, &window,
+                     [&window](bool connected) { window.showNoConnection(!connected); });
+    if (m_options.sound)
+        QObject::connect(follower, &Follower::soundReceived, &window, &frmTimer::playSoundSignal);
+    follower->start();
+}

@@ -1,0 +1,225 @@
+#include "network/payload.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <array>
+#include <optional>
+
+namespace Payload {
+namespace {
+
+// Numbers in a document are whole and stay within a double's exact range.
+constexpr qint64 MaxWhole = qint64(1) << 53;
+
+template<typename T, std::size_t N>
+std::optional<T> named(const QJsonValue &value, const std::array<T, N> &choices)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    for (T choice : choices) {
+        if (text == QLatin1String(::nameOf(choice)))
+            return choice;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> whole(const QJsonValue &value, qint64 low, qint64 high)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double d = value.toDouble();
+    if (!(d >= double(low) && d <= double(high)) || d != double(qint64(d)))
+        return std::nullopt;
+    return qint64(d);
+}
+
+bool isPair(const QJsonValue &value)
+{
+    return value == QLatin1String("AB") || value == QLatin1String("CD");
+}
+
+// Three characters as ShowNumber writes them: blanks, an optional minus, digits.
+bool isNumberText(const QJsonValue &value)
+{
+    const QString text = value.toString();
+    if (!value.isString() || text.size() != 3)
+        return false;
+    qsizetype at = 0;
+    while (at < 3 && text[at] == u' ')
+        ++at;
+    if (at < 3 && text[at] == u'-')
+        ++at;
+    if (at == 3)
+        return false;
+    for (; at < 3; ++at) {
+        if (text[at] < u'0' || text[at] > u'9')
+            return false;
+    }
+    return true;
+}
+
+// A JSON object, but only in the exact form encode() writes.
+std::optional<QJsonObject> canonicalObject(QByteArrayView payload)
+{
+    if (payload.size() > MaxDocument)
+        return std::nullopt;
+    const QByteArray bytes = payload.toByteArray();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()
+        || doc.toJson(QJsonDocument::Compact) != bytes)
+        return std::nullopt;
+    const QJsonObject object = doc.object();
+    if (object.value(QLatin1String("v")) != Version)
+        return std::nullopt;
+    return object;
+}
+
+constexpr std::array Lights{Red, Yellow, Green};
+constexpr std::array Runs{VisibleScoreboard::Run::Idle, VisibleScoreboard::Run::Running,
+                          VisibleScoreboard::Run::Paused};
+constexpr std::array Modes{VisibleScoreboard::Mode::EndsAB, VisibleScoreboard::Mode::EndsCD,
+                           VisibleScoreboard::Mode::Single, VisibleScoreboard::Mode::Warmup};
+constexpr std::array Stages{VisibleScoreboard::Stage::Preparation,
+                            VisibleScoreboard::Stage::Shooting, VisibleScoreboard::Stage::EndOver};
+constexpr std::array Signals{SoundSignal::BeepOnce, SoundSignal::BeepTwice, SoundSignal::PickUp,
+                             SoundSignal::Pause};
+
+Received parseScoreboard(QByteArrayView payload)
+{
+    const std::optional<QJsonObject> doc = canonicalObject(payload);
+    if (!doc || doc->size() != 11)
+        return {};
+    const QJsonObject &o = *doc;
+    const auto colour = named(o[QLatin1String("colour")], Lights);
+    const auto lamp = named(o[QLatin1String("lamp")], Lights);
+    const auto run = named(o[QLatin1String("run")], Runs);
+    const auto mode = named(o[QLatin1String("mode")], Modes);
+    const auto next = named(o[QLatin1String("next")], Stages);
+    const auto phase = whole(o[QLatin1String("phase")], 0, 5);
+    if (!colour || !lamp || !run || !mode || !next || !phase || !o[QLatin1String("banner")].isBool()
+        || !isNumberText(o[QLatin1String("number")]) || !isPair(o[QLatin1String("letters")])
+        || !isPair(o[QLatin1String("nextLetters")]))
+        return {};
+    VisibleScoreboard shown;
+    shown.number = o[QLatin1String("number")].toString();
+    shown.numberColor = *colour;
+    shown.lamp = *lamp;
+    shown.letters = o[QLatin1String("letters")].toString();
+    shown.centreBanner = o[QLatin1String("banner")].toBool();
+    shown.phase = qint16(*phase);
+    shown.run = *run;
+    shown.mode = *mode;
+    shown.next = *next;
+    shown.nextLetters = o[QLatin1String("nextLetters")].toString();
+    return shown;
+}
+
+Received parseSound(QByteArrayView payload)
+{
+    const std::optional<QJsonObject> doc = canonicalObject(payload);
+    if (!doc || doc->size() != 3)
+        return {};
+    const auto signal = named((*doc)[QLatin1String("pattern")], Signals);
+    const auto at = whole((*doc)[QLatin1String("t")], 0, MaxWhole);
+    if (!signal || !at)
+        return {};
+    return Sound{*signal, *at};
+}
+
+Received parseStatus(QByteArrayView payload)
+{
+    if (payload == QByteArrayView("online"))
+        return Status{true};
+    if (payload == QByteArrayView("offline"))
+        return Status{false};
+    return {};
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+Received parseCommand(QByteArrayView payload)
+{
+    if (payload.size() > MaxCommand)
+        return {};
+    while (!payload.isEmpty() && isBlank(payload.front()))
+        payload = payload.sliced(1);
+    while (!payload.isEmpty() && isBlank(payload.back()))
+        payload.chop(1);
+    static constexpr std::array<std::pair<const char *, Command>, 5> words{{
+        {"start", Command::Start},
+        {"pause", Command::Pause},
+        {"next", Command::Next},
+        {"finish", Command::Finish},
+        {"pickup", Command::PickUp},
+    }};
+    for (const auto &[word, command] : words) {
+        if (payload.size() == qsizetype(qstrlen(word)) && qstrnicmp(payload.data(), word, payload.size()) == 0)
+            return command;
+    }
+    return {};
+}
+
+} // namespace
+
+Received parse(Topic topic, QByteArrayView payload)
+{
+    switch (topic) {
+    case Topic::Scoreboard: return parseScoreboard(payload);
+    case Topic::Sound: return parseSound(payload);
+    case Topic::Status: return parseStatus(payload);
+    case Topic::Command: return parseCommand(payload);
+    }
+    return {};
+}
+
+QByteArray encode(const VisibleScoreboard &shown)
+{
+    const QJsonObject o{
+        {QLatin1String("v"), Version},
+        {QLatin1String("number"), shown.number},
+        {QLatin1String("colour"), QLatin1String(::nameOf(shown.numberColor))},
+        {QLatin1String("lamp"), QLatin1String(::nameOf(shown.lamp))},
+        {QLatin1String("letters"), shown.letters},
+        {QLatin1String("banner"), shown.centreBanner},
+        {QLatin1String("phase"), shown.phase},
+        {QLatin1String("run"), QLatin1String(::nameOf(shown.run))},
+        {QLatin1String("mode"), QLatin1String(::nameOf(shown.mode))},
+        {QLatin1String("next"), QLatin1String(::nameOf(shown.next))},
+        {QLatin1String("nextLetters"), shown.nextLetters},
+    };
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+QByteArray encode(const Sound &sound)
+{
+    const QJsonObject o{
+        {QLatin1String("v"), Version},
+        {QLatin1String("pattern"), QLatin1String(::nameOf(sound.signal))},
+        {QLatin1String("t"), sound.leaderMs},
+    };
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+QByteArray encode(Status status)
+{
+    return status.online ? QByteArrayLiteral("online") : QByteArrayLiteral("offline");
+}
+
+const char *nameOf(Topic topic)
+{
+    switch (topic) {
+    case Topic::Scoreboard: return "scoreboard";
+    case Topic::Sound: return "sound";
+    case Topic::Status: return "status";
+    case Topic::Command: return "command";
+    }
+    return "";
+}
+
+} // namespace Payload

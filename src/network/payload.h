@@ -1,0 +1,54 @@
+#pragma once
+
+#include "signals/visiblescoreboard.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <variant>
+
+// The messages of a hall on the broker, and the one strict, bounded reader of
+// everything that arrives: a payload that is not exactly what this program
+// sends (or, for commands, one of the five words) is refused as a whole.
+namespace Payload {
+
+// The topics under tarvelon/HALL/.
+enum class Topic : quint8 { Scoreboard, Sound, Status, Command };
+
+// The scoreboard document's version; a reader refuses any other.
+inline constexpr int Version = 1;
+// No message of a hall is longer; a longer one is refused unread.
+inline constexpr qsizetype MaxDocument = 1024;
+inline constexpr qsizetype MaxCommand = 64;
+
+// A remote command: the footer command it stands for.
+enum class Command : quint8 { Start, Pause, Next, Finish, PickUp };
+
+// A sound the leader started, and the leader's monotonic clock then, in ms.
+struct Sound
+{
+    SoundSignal signal = SoundSignal::BeepOnce;
+    qint64 leaderMs = 0;
+    bool operator==(const Sound &) const = default;
+};
+
+// The leader's presence, as its retained status (online) or last will (offline).
+struct Status
+{
+    bool online = false;
+    bool operator==(const Status &) const = default;
+};
+
+// What a payload held; std::monostate when it was refused.
+using Received = std::variant<std::monostate, VisibleScoreboard, Sound, Status, Command>;
+
+Received parse(Topic topic, QByteArrayView payload);
+
+QByteArray encode(const VisibleScoreboard &shown);
+QByteArray encode(const Sound &sound);
+QByteArray encode(Status status);
+
+// The topic name under the hall's prefix, e.g. "scoreboard".
+const char *nameOf(Topic topic);
+
+} // namespace Payload

@@ -1,0 +1,156 @@
+// The one reader of everything that arrives from the broker: what the leader
+// sends comes back unchanged, and anything else is refused as a whole.
+#include "network/payload.h"
+#include "support/windowfixture.h"
+
+#include <QRadioButton>
+
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Payload::Topic)
+
+using Payload::Topic;
+
+class TestPayload : public QObject
+{
+    Q_OBJECT
+private slots:
+    void scoreboardsOfAWholeEndComeBack();
+    void soundAndStatusComeBack();
+    void refused_data();
+    void refused();
+    void commands_data();
+    void commands();
+};
+
+void TestPayload::scoreboardsOfAWholeEndComeBack()
+{
+    WindowFixture f;
+    f.configure("2", "3", "1");
+    QSignalSpy spy(&f.w(), &frmTimer::visibleChanged);
+    f.w().onCmdStartClick();
+    for (int n = 0; n < 14; ++n) {
+        f.tick();
+        QCoreApplication::sendPostedEvents();
+    }
+    f.w().OptCalentamiento->click();
+    f.w().onCmdPauseClick();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(spy.count() > 12);
+    for (const QList<QVariant> &args : std::as_const(spy)) {
+        const auto shown = args.at(0).value<VisibleScoreboard>();
+        const QByteArray bytes = Payload::encode(shown);
+        QVERIFY2(bytes.size() <= Payload::MaxDocument, bytes);
+        const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
+        QVERIFY2(std::holds_alternative<VisibleScoreboard>(back), bytes);
+        QCOMPARE(describe(std::get<VisibleScoreboard>(back)), describe(shown));
+        QVERIFY(std::get<VisibleScoreboard>(back) == shown);
+    }
+}
+
+void TestPayload::soundAndStatusComeBack()
+{
+    for (SoundSignal s : {SoundSignal::BeepOnce, SoundSignal::BeepTwice, SoundSignal::PickUp, SoundSignal::Pause}) {
+        const Payload::Sound sound{s, 123456789012};
+        const Payload::Received back = Payload::parse(Topic::Sound, Payload::encode(sound));
+        QVERIFY(std::holds_alternative<Payload::Sound>(back));
+        QVERIFY(std::get<Payload::Sound>(back) == sound);
+    }
+    for (bool online : {true, false}) {
+        const Payload::Received back = Payload::parse(Topic::Status, Payload::encode(Payload::Status{online}));
+        QVERIFY(std::holds_alternative<Payload::Status>(back));
+        QCOMPARE(std::get<Payload::Status>(back).online, online);
+    }
+}
+
+void TestPayload::refused_data()
+{
+    QTest::addColumn<Topic>("topic");
+    QTest::addColumn<QByteArray>("payload");
+    const QByteArray good = Payload::encode(VisibleScoreboard{});
+    const auto with = [&good](const char *from, const char *to) {
+        QByteArray b = good;
+        return b.replace(from, to);
+    };
+    QTest::newRow("scoreboard: empty") << Topic::Scoreboard << QByteArray();
+    QTest::newRow("scoreboard: long") << Topic::Scoreboard << QByteArray(2000, ' ') + good;
+    QTest::newRow("scoreboard: binary") << Topic::Scoreboard << QByteArray("\x00\xff\x7b\x22", 4);
+    QTest::newRow("scoreboard: array") << Topic::Scoreboard << "[" + good + "]";
+    QTest::newRow("scoreboard: blanks") << Topic::Scoreboard << with(",", ", ");
+    QTest::newRow("scoreboard: newer version") << Topic::Scoreboard << with("\"v\":1", "\"v\":2");
+    QTest::newRow("scoreboard: version 1.0") << Topic::Scoreboard << with("\"v\":1", "\"v\":1.0");
+    QTest::newRow("scoreboard: missing key") << Topic::Scoreboard << with("\"banner\":false,", "");
+    QTest::newRow("scoreboard: extra key") << Topic::Scoreboard << with("{", "{\"a\":1,");
+    QTest::newRow("scoreboard: duplicate key") << Topic::Scoreboard << with("{", "{\"banner\":true,");
+    QTest::newRow("scoreboard: banner as text") << Topic::Scoreboard << with("false", "\"false\"");
+    QTest::newRow("scoreboard: blue number") << Topic::Scoreboard << with("\"colour\":\"yellow\"", "\"colour\":\"blue\"");
+    QTest::newRow("scoreboard: no lamp") << Topic::Scoreboard << with("\"lamp\":\"red\"", "\"lamp\":\"\"");
+    QTest::newRow("scoreboard: two-figure number") << Topic::Scoreboard << with("\"000\"", "\"12\"");
+    QTest::newRow("scoreboard: four figures") << Topic::Scoreboard << with("\"000\"", "\"1200\"");
+    QTest::newRow("scoreboard: letters in number") << Topic::Scoreboard << with("\"000\"", "\"1a2\"");
+    QTest::newRow("scoreboard: blank inside number") << Topic::Scoreboard << with("\"000\"", "\"1 2\"");
+    QTest::newRow("scoreboard: only blanks") << Topic::Scoreboard << with("\"000\"", "\"   \"");
+    QTest::newRow("scoreboard: letters AC") << Topic::Scoreboard << with("\"letters\":\"AB\"", "\"letters\":\"AC\"");
+    QTest::newRow("scoreboard: phase 6") << Topic::Scoreboard << with("\"phase\":0", "\"phase\":6");
+    QTest::newRow("scoreboard: phase -1") << Topic::Scoreboard << with("\"phase\":0", "\"phase\":-1");
+    QTest::newRow("scoreboard: phase 1.5") << Topic::Scoreboard << with("\"phase\":0", "\"phase\":1.5");
+    QTest::newRow("scoreboard: unknown mode") << Topic::Scoreboard << with("ends-ab", "ends-xy");
+    QTest::newRow("sound: empty") << Topic::Sound << QByteArray();
+    QTest::newRow("sound: unknown pattern") << Topic::Sound << QByteArray(R"({"pattern":"siren","t":5,"v":1})");
+    QTest::newRow("sound: negative time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":-5,"v":1})");
+    QTest::newRow("sound: huge time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":1e300,"v":1})");
+    QTest::newRow("sound: text time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":"5","v":1})");
+    QTest::newRow("status: capitals") << Topic::Status << QByteArray("Online");
+    QTest::newRow("status: blank after") << Topic::Status << QByteArray("online ");
+    QTest::newRow("status: JSON") << Topic::Status << QByteArray(R"({"status":"online"})");
+    QTest::newRow("status: empty") << Topic::Status << QByteArray();
+}
+
+void TestPayload::refused()
+{
+    QFETCH(Topic, topic);
+    QFETCH(QByteArray, payload);
+    QVERIFY(std::holds_alternative<std::monostate>(Payload::parse(topic, payload)));
+}
+
+void TestPayload::commands_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("command"); // -1: refused
+    const auto c = [](Payload::Command command) { return int(command); };
+    QTest::newRow("start") << QByteArray("start") << c(Payload::Command::Start);
+    QTest::newRow("capitals and blanks") << QByteArray(" \tSTART\r\n") << c(Payload::Command::Start);
+    QTest::newRow("pause") << QByteArray("Pause") << c(Payload::Command::Pause);
+    QTest::newRow("next") << QByteArray("next\n") << c(Payload::Command::Next);
+    QTest::newRow("finish") << QByteArray("fInIsH") << c(Payload::Command::Finish);
+    QTest::newRow("pickup") << QByteArray("pickup") << c(Payload::Command::PickUp);
+    QTest::newRow("64 bytes") << QByteArray(59, ' ') + "pause" << c(Payload::Command::Pause);
+    QTest::newRow("empty") << QByteArray() << -1;
+    QTest::newRow("blanks only") << QByteArray("   ") << -1;
+    QTest::newRow("long") << QByteArray(60, ' ') + "pause" << -1;
+    QTest::newRow("binary") << QByteArray("\x00\x01\xfe\xff", 4) << -1;
+    QTest::newRow("NUL after word") << QByteArray("start\0", 6) << -1;
+    QTest::newRow("JSON") << QByteArray(R"({"command":"start"})") << -1;
+    QTest::newRow("unknown word") << QByteArray("stop") << -1;
+    QTest::newRow("trailing text") << QByteArray("start now") << -1;
+    QTest::newRow("two words") << QByteArray("pick up") << -1;
+    QTest::newRow("prefix") << QByteArray("star") << -1;
+    QTest::newRow("non-ASCII capital") << QByteArray("ſtart") << -1;
+}
+
+void TestPayload::commands()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(int, command);
+    const Payload::Received got = Payload::parse(Topic::Command, payload);
+    if (command < 0) {
+        QVERIFY(std::holds_alternative<std::monostate>(got));
+        return;
+    }
+    QVERIFY(std::holds_alternative<Payload::Command>(got));
+    QCOMPARE(int(std::get<Payload::Command>(got)), command);
+}
+
+QTEST_MAIN(TestPayload)
+#include "tst_payload.moc"
