@@ -1,5 +1,6 @@
 #include "app/options.h"
 #include "mainwindow/frmtimer.h"
+#include "network/networklink.h"
 #include "signals/soundplayer.h"
 
 #include <QApplication>
@@ -41,9 +42,18 @@ int main(int argc, char *argv[])
     if (line.exitNow)
         return finishEarly(line);
     const Options &options = line.options;
+    // The broker link is checked before any window: what cannot work is an error now.
+    QString networkError;
+    const std::unique_ptr<NetworkLink> link = NetworkLink::create(options.network, &networkError);
+    if (!networkError.isEmpty()) {
+        std::fprintf(stderr, "tarvelon: %s\n", qPrintable(networkError));
+        return UsageErrorStatus;
+    }
 
     // Connect to the sound server now, so the first beep is not held up by it.
-    SoundPlayer::instance();
+    // A follower started without --sound plays nothing and needs none.
+    if (options.network.role != NetworkOptions::Role::Follower || options.network.sound)
+        SoundPlayer::instance();
 
     QScreen *screen = options.screen < 0 ? QGuiApplication::primaryScreen() : screens.at(options.screen);
     frmTimer window(ScreenMetrics::fromScreen(screen));
@@ -52,6 +62,8 @@ int main(int argc, char *argv[])
         window.setScreen(screen);
         window.move(screen->geometry().topLeft());
     }
+    if (link)
+        link->attach(window);
     window.showFullScreen();
     // Shown and activated: the first activation opens the terms of use, so do not
     // leave it to the window manager to focus the new window.

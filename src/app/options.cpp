@@ -19,6 +19,7 @@ void declareOptions(QCommandLineParser &parser)
                                      "--list-screens gives it or a number from 1."),
                       QStringLiteral("screen")});
     parser.addOption({ListScreensName, QStringLiteral("List the screens and exit.")});
+    NetworkOptions::declare(parser);
 }
 
 QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
@@ -71,6 +72,11 @@ QString readOptions(const QCommandLineParser &parser, const QList<ScreenEntry> &
         if (options.screen < 0)
             return QStringLiteral("no screen %1; %2").arg(quoted(wanted), screensInOneLine(screens));
     }
+    QString error;
+    const std::optional<NetworkOptions> network = NetworkOptions::read(parser, &error);
+    if (!network)
+        return error;
+    options.network = *network;
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/networkoptions.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -26,6 +28,7 @@ struct ScreenEntry
 struct Options
 {
     int screen = -1; // index into the screens for the scoreboard; -1: the default
+    NetworkOptions network; // leading or following a hall through a broker
 };
 
 // The command line read: either options to run with, or a text to print and a

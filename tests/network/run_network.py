@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+"""Several screens through a real broker: a mosquitto of the test's own on a
+free port, with the club's access list from docs/mosquitto; a leader and two
+followers, each on its own X server with a window manager; commands sent
+with mosquitto_pub; checks made on screenshots and on what the broker carries.
+
+Usage: run_network.py PATH-TO-TARVELON [--keep]"""
+
+import hashlib
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
+
+from checks import Checks  # noqa: E402
+from desktop import Desktop, Processes, SoundServer, base_environment  # noqa: E402
+from frame import grab, save_png  # noqa: E402
+from hands import TERMS_TITLE  # noqa: E402
+from panel import configure  # noqa: E402
+from session import MAIN_TITLE, Session, make_sounds  # noqa: E402
+
+WIDTH, HEIGHT = 800, 600
+HALL = "hall-1"
+USERS = {"scoreboard": "lead-pw", "operator": "op-pw", "screen": "screen-pw"}
+PREP, SHOOT, WARN = 3, 6, 2
+END_TICKS = 2 * (PREP + SHOOT + 1)  # from the first tick after Start to the idle scoreboard
+SHOW_WITHIN = 1.5  # s a follower may take to show what the leader shows
+DEADLINE = 420
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Broker:
+    """mosquitto with a password file and the shipped access list."""
+
+    def __init__(self, procs, root, env):
+        self.procs, self.env = procs, env
+        self.port = free_port()
+        passwd = os.path.join(root, "passwd")
+        for n, (user, password) in enumerate(USERS.items()):
+            subprocess.run(["mosquitto_passwd", "-b"] + (["-c"] if n == 0 else [])
+                           + [passwd, user, password], check=True, env=env)
+        self.conf = os.path.join(root, "mosquitto.conf")
+        with open(self.conf, "w") as f:
+            f.write("listener %d 127.0.0.1\nallow_anonymous false\npassword_file %s\n"
+                    "acl_file %s\npersistence false\nuser %s\n"
+                    % (self.port, passwd, os.path.join(SOURCE, "docs", "mosquitto", "tarvelon.acl"),
+                       os.environ.get("USER") or subprocess.run(
+                           ["id", "-un"], capture_output=True, text=True).stdout.strip()))
+        self.proc = None
+        self.start()
+
+    def start(self):
+        self.proc = self.procs.start("mosquitto", ["mosquitto", "-c", self.conf], self.env)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
+                return time.monotonic()
+            except OSError:
+                time.sleep(0.05)
+        raise RuntimeError("mosquitto did not listen on port %d" % self.port)
+
+    def kill(self):
+        self.procs.stop(self.proc, signal.SIGKILL)
+
+    def url(self):
+        return "mqtt://127.0.0.1:%d/%s" % (self.port, HALL)
+
+    def publish(self, user, payload, topic="command"):
+        """Sends one message with QoS 1; `payload` is bytes."""
+        subprocess.run(["mosquitto_pub", "-h", "127.0.0.1", "-p", str(self.port), "-q", "1",
+                        "-u", user, "-P", USERS[user], "-t", "tarvelon/%s/%s" % (HALL, topic),
+                        "-s" if payload else "-n"], input=payload, env=self.env, check=True,
+                       timeout=10)
+
+
+class Listener:
+    """mosquitto_sub as the operator: every scoreboard, sound and status message."""
+
+    def __init__(self, procs, root, env, broker):
+        self.path = os.path.join(root, "messages.log")
+        self.procs, self.env, self.broker = procs, env, broker
+        self.start()
+
+    def start(self):
+        self.out = open(self.path, "ab")
+        self.proc = self.procs.start(
+            "listener", ["mosquitto_sub", "-h", "127.0.0.1", "-p", str(self.broker.port),
+                         "-u", "operator", "-P", USERS["operator"], "-t", "tarvelon/%s/#" % HALL,
+                         "-v"], self.env, stdout=self.out)
+        time.sleep(0.5)
+
+    def stop(self):
+        self.procs.stop(self.proc)
+        self.out.close()
+
+    def lines(self):
+        with open(self.path, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def count(self, topic):
+        return sum(line.startswith("tarvelon/%s/%s " % (HALL, topic)) for line in self.lines())
+
+
+class Screen(threading.Thread):
+    """Screenshots of one X display, a few a second: when each picture of the
+    scoreboard (everything above the footer) was first and last seen."""
+
+    def __init__(self, name, env, rows, interval=0.08):
+        super().__init__(daemon=True)
+        self.name, self.env, self.rows, self.interval = name, env, rows, interval
+        self.seen = []  # [digest, first, last]
+        self.latest = None
+        self._halt = False
+        self.start()
+
+    def run(self):
+        while not self._halt:
+            try:
+                frame = grab(self.env)
+            except Exception:
+                time.sleep(0.1)
+                continue
+            digest = hashlib.sha1(frame.pixels[:self.rows * frame.stride]).hexdigest()
+            if self.seen and self.seen[-1][0] == digest:
+                self.seen[-1][2] = frame.taken
+            else:
+                self.seen.append([digest, frame.taken, frame.taken])
+            self.latest = frame
+            time.sleep(self.interval)
+
+    def digest_now(self):
+        return self.seen[-1][0] if self.seen else None
+
+    def close(self):
+        self._halt = True
+        self.join(timeout=5)
+
+
+def note_shown(frame):
+    """The grey "no connection" note in the top right corner."""
+    grey = 0
+    for y in range(2, 40, 2):
+        for x in range(WIDTH - 200, WIDTH - 2, 2):
+            r, g, b = frame.rgb(x, y)
+            grey += r == g == b and 90 <= r <= 170
+    return grey >= 5
+
+
+def check_mirrored(checks, group, leader, follower, since, until):
+    """Every picture the leader showed for a moment between `since` and
+    `until` shows on the follower within SHOW_WITHIN s, and the follower
+    shows no picture the leader never showed."""
+    shown = [s for s in leader.seen if s[1] >= since and s[2] <= until and s[2] - s[1] >= 0.3]
+    missed, late = [], []
+    for digest, first, _ in shown:
+        hits = [f for f in follower.seen if f[0] == digest and f[2] >= first - 0.3]
+        if not hits or hits[0][1] > first + SHOW_WITHIN:
+            missed.append("%.2f" % (first - since))
+        else:
+            late.append(max(0.0, hits[0][1] - first))
+    leader_digests = {s[0] for s in leader.seen}
+    foreign = [f for f in follower.seen if since <= f[1] <= until and f[0] not in leader_digests
+               and f[2] - f[1] >= 0.3]
+    checks.check(group, "%s shows each of the leader's %d pictures, pixel for pixel"
+                 % (follower.name, len(shown)), shown and not missed,
+                 "missed at %s s" % ", ".join(missed) if missed
+                 else "latest after %.2f s (screenshot spacing)" % max(late or [0]))
+    checks.check(group, "%s shows no picture of its own" % follower.name, not foreign,
+                 "%d foreign picture(s)" % len(foreign))
+
+
+def wait_for(test, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if test():
+            return time.monotonic()
+        time.sleep(0.05)
+    return None
+
+
+def check_options(checks, program, root, env):
+    group = "options"
+    loose = os.path.join(root, "loose-credentials")
+    with open(loose, "w") as f:
+        f.write("user=operator\npassword=op-pw\n")
+    os.chmod(loose, 0o644)
+    url = "mqtt://127.0.0.1:1/h"
+    cases = [
+        ("no hall", ["--broker", "mqtt://127.0.0.1"], {}),
+        ("hall with a dot", ["--follow", "mqtt://127.0.0.1/a.b"], {}),
+        ("hall too long", ["--broker", "mqtt://127.0.0.1/" + "x" * 65], {}),
+        ("other scheme", ["--broker", "http://127.0.0.1/h"], {}),
+        ("password in the URL", ["--broker", "mqtt://op:secret@127.0.0.1/h"], {}),
+        ("leader and follower", ["--broker", url, "--follow", url], {}),
+        ("--sound alone", ["--sound"], {}),
+        ("--sound for a leader", ["--broker", url, "--sound"], {}),
+        ("credentials readable by others", ["--broker", url, "--mqtt-credentials", loose], {}),
+        ("credentials file missing", ["--broker", url, "--mqtt-credentials", loose + "-none"], {}),
+        ("password without user", ["--broker", url], {"TARVELON_MQTT_PASSWORD": "secret"}),
+        ("CA file missing", ["--broker", "mqtts://127.0.0.1/h", "--mqtt-ca", loose + "-none"], {}),
+        ("CA file without mqtts", ["--broker", url, "--mqtt-ca", loose], {}),
+        ("password option", ["--broker", url, "--mqtt-password", "secret"], {}),
+        ("address missing", ["--broker"], {}),
+    ]
+    for name, args, extra in cases:
+        case_env = dict(env, QT_QPA_PLATFORM="offscreen", **extra)
+        run = subprocess.run([program] + args, env=case_env, capture_output=True, text=True,
+                             timeout=30)
+        lines = run.stderr.splitlines()
+        checks.check(group, "%s: exit status 2 and one line, no secret" % name,
+                     run.returncode == 2 and len(lines) == 1 and "secret" not in run.stderr
+                     and not run.stdout,
+                     "status %d, %r" % (run.returncode, run.stderr[-300:]))
+
+
+def start_follower(procs, program, env, workdir, name, desktop):
+    follower_env = dict(desktop.env, TARVELON_MQTT_USER="screen",
+                        TARVELON_MQTT_PASSWORD=USERS["screen"])
+    proc = procs.start(name, [program, "--follow", env["URL"]], follower_env, cwd=workdir)
+    return proc
+
+
+def run(checks, program, root, procs):
+    home, runtime, work = (os.path.join(root, n) for n in ("home", "run", "work"))
+    for folder in (home, runtime, work):
+        os.makedirs(folder, mode=0o700)
+    make_sounds(work)
+    env = base_environment(home, runtime)
+    check_options(checks, program, root, env)
+
+    broker = Broker(procs, root, env)
+    listener = Listener(procs, root, env, broker)
+    env["URL"] = broker.url()
+    credentials = os.path.join(root, "leader-credentials")
+    with open(os.open(credentials, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
+        f.write("user=scoreboard\npassword=%s\n" % USERS["scoreboard"])
+    wrapper = os.path.join(root, "leader.sh")
+    with open(wrapper, "w") as f:
+        f.write("#!/bin/sh\nexec '%s' --broker '%s' --mqtt-credentials '%s'\n"
+                % (program, broker.url(), credentials))
+    os.chmod(wrapper, 0o755)
+
+    # The leader: its terms, then short times typed into its panel.
+    sound = SoundServer(procs, env, runtime)  # the leader beeps into a null sink
+    lead = Session(procs, sound.env, wrapper, work, WIDTH, HEIGHT, slow=True)
+    lead.accept_terms(checks, "leader")
+    wait_for(lambda: not lead.op.windows(TERMS_TITLE), 10)
+    time.sleep(0.5)
+    lead.reader.learn_banner(lead.watcher.fresh())
+    configure(lead, str(PREP), str(SHOOT), str(WARN), "AB")
+    lead.op.move(*lead.layout.display_spot)
+    lead.watcher.close()  # from here on only the broker drives the leader
+    rows = lead.layout.footer.top
+    leader = Screen("leader", lead.env, rows)
+
+    desktops = [Desktop(procs, env, WIDTH, HEIGHT) for _ in range(2)]
+    followers = [start_follower(procs, program, env, work, "follower-1", desktops[0])]
+    screens = [Screen("follower 1", desktops[0].env, rows)]
+    group = "joining"
+    same = wait_for(lambda: screens[0].digest_now() == leader.digest_now(), 15)
+    checks.check(group, "follower 1 shows the idle scoreboard of the leader", same)
+
+    # Nothing but the operator's five words moves the leader.
+    group = "refused"
+    before, scoreboards = leader.digest_now(), listener.count("scoreboard")
+    bad = [b"", b"x" * 65, b"\x00\xff\xfe start", b'{"command":"start"}', b"begin",
+           b"start now", b"  Pause  please"]
+    for payload in bad:
+        broker.publish("operator", payload)
+    broker.publish("screen", b"start")  # the access list keeps a follower from commanding
+    for word in (b"pause", b"next", b"finish"):  # not offered while idle
+        broker.publish("operator", word)
+    time.sleep(2.0)
+    checks.check(group, "bad payloads, a follower's command and commands not offered change nothing",
+                 leader.digest_now() == before and listener.count("scoreboard") == scoreboards,
+                 "%d new scoreboard message(s)" % (listener.count("scoreboard") - scoreboards))
+    with open(os.path.join(root, "tarvelon-%dx%d.log" % (WIDTH, HEIGHT)), errors="replace") as f:
+        logged = [line for line in f if "ignored" in line]
+    checks.check(group, "the leader logs the refused words once, not once each", len(logged) == 1,
+                 "%d log lines" % len(logged))
+
+    # A whole end from the broker, a follower joining in the middle of it.
+    group = "end"
+    mark = len(listener.lines())
+    started = time.monotonic()
+    broker.publish("operator", b"START")
+    time.sleep(4.0)
+    followers.append(start_follower(procs, program, env, work, "follower-2", desktops[1]))
+    screens.append(Screen("follower 2", desktops[1].env, rows))
+    shown = wait_for(lambda: screens[1].digest_now() == leader.digest_now(), 5)
+    checks.check(group, "follower 2, started mid-end, shows the current state at once",
+                 shown, "%.1f s after it started" % (shown - started - 4.0) if shown else "")
+    joined = shown or time.monotonic()
+    broker.publish("operator", b"pickup")  # not offered while an end runs
+    broker.publish("operator", b"start")
+    time.sleep(4.0)
+    broker.publish("operator", b"pause")
+    time.sleep(2.5)
+    broker.publish("operator", b" pause\n")
+    over = wait_for(lambda: lead.reader.centre_banner(leader.latest), END_TICKS + 10)
+    checks.check(group, "the end runs to its close", over)
+    time.sleep(1.0)
+    for screen, since in zip(screens, (started, joined)):
+        check_mirrored(checks, group, leader, screen, since, time.monotonic())
+    checks.check(group, "the followers show none of the commands the leader's footer shows now",
+                 all(lead.reader.shown_images(s.latest) == set() for s in screens))
+    lines = listener.lines()[mark:]
+    runs = [line.split('"run":"')[1].split('"')[0] for line in lines if '"run":"' in line]
+    checks.check(group, "pause and continue from the broker: paused, then running again",
+                 "paused" in runs and "running" in runs[runs.index("paused"):],
+                 "run states %s" % runs[-6:])
+    patterns = [line.split('"pattern":"')[1].split('"')[0] for line in lines if "/sound " in line]
+    checks.check(group, "the leader's sounds go out; Pick up arrows is refused while an end runs",
+                 "beep-twice" in patterns and "pick-up" not in patterns, "%s" % patterns)
+    broker.publish("operator", b"PickUp")
+    picked = wait_for(lambda: any('"pick-up"' in line for line in listener.lines()[-5:]), 5)
+    checks.check(group, "Pick up arrows from the broker plays its three beeps while idle", picked)
+
+    # The broker dies in the middle of an end and comes back.
+    group = "broker lost"
+    changes_from = time.monotonic()
+    broker.publish("operator", b"start")
+    time.sleep(4.0)
+    broker.kill()
+    listener.stop()
+    killed = time.monotonic()
+    time.sleep(2.0)
+    early = [note_shown(s.latest) for s in screens]
+    time.sleep(2.0)
+    late = [note_shown(s.latest) for s in screens]
+    checks.check(group, "followers show \"no connection\" after 3 s, not before",
+                 late == [True, True] and early == [False, False],
+                 "at 2 s %s, at 4 s %s" % (early, late))
+    back = broker.start()
+    listener.start()
+    for screen in screens:
+        done = wait_for(lambda: not note_shown(screen.latest)
+                        and screen.digest_now() == leader.digest_now(), 6)
+        checks.check(group, "%s recovers within 2 s of the broker's return" % screen.name,
+                     done and done - back <= 2.0,
+                     "after %.2f s" % (done - back) if done else "never")
+    over = wait_for(lambda: lead.reader.centre_banner(leader.latest), END_TICKS + 10)
+    ticks = [s[1] for s in leader.seen if changes_from <= s[1] <= (over or 0)]
+    gaps = [b - a for a, b in zip(ticks, ticks[1:])]
+    took = (over or 0) - changes_from
+    checks.check(group, "the leader loses no tick while the broker is gone",
+                 over and max(gaps) <= 1.6 and END_TICKS - 1 <= took <= END_TICKS + 2.5,
+                 "end took %.1f s for %d ticks; longest gap %.2f s (broker gone %.1f s)"
+                 % (took, END_TICKS, max(gaps or [0]), back - killed))
+
+    for screen in [leader] + screens:
+        screen.close()
+    for proc in followers:
+        checks.check("closing", "%s is still running at the end" % proc.name, proc.poll() is None)
+    lead.close()
+
+
+def main(argv):
+    if len(argv) < 2:
+        sys.exit(__doc__)
+    program = os.path.abspath(argv[1])
+    keep = "--keep" in argv
+    root = tempfile.mkdtemp(prefix="tarvelon-net-")
+    procs = Processes(root)
+    checks = Checks()
+    signal.signal(signal.SIGALRM, lambda *_: (_ for _ in ()).throw(TimeoutError("out of time")))
+    signal.alarm(DEADLINE)
+    ok = False
+    try:
+        run(checks, program, root, procs)
+        ok = checks.summary()
+    except Exception:
+        traceback.print_exc()
+        checks.summary()
+    finally:
+        signal.alarm(0)
+        procs.stop_all()
+        if keep or not ok:
+            print("logs kept in " + root)
+        else:
+            shutil.rmtree(root, ignore_errors=True)
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
