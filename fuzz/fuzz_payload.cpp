@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("a command accepted that is not one of the five words", payload);
     }
     if (topic == Payload::Topic::Command) {
-        if (!std::holds_alternative<Payload::Command>(got))
+        if (!std::holds_alternative<Command>(got))
             fail("a command payload read as something else", payload);
-    } else if (std::holds_alternative<Payload::Command>(got)) {
+    } else if (std::holds_alternative<Command>(got)) {
         fail("a command read from another topic", payload);
     }
     return 0;

@@ -75,7 +75,7 @@ void Leader::onMessage(const QByteArray &topic, const QByteArray &payload)
     if (topic != m_address.topic(Payload::nameOf(Payload::Topic::Command)))
         return;
     const Payload::Received received = Payload::parse(Payload::Topic::Command, payload);
-    if (const auto *command = std::get_if<Payload::Command>(&received)) {
+    if (const auto *command = std::get_if<Command>(&received)) {
         emit commandReceived(*command);
         return;
     }

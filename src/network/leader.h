@@ -33,7 +33,7 @@ public:
 
 signals:
     // A valid command arrived; whether it acts is for the command entry to decide.
-    void commandReceived(Payload::Command command);
+    void commandReceived(Command command);
 
 private:
     void onConnectedChanged(bool connected);

@@ -32,6 +32,9 @@ void NetworkLink::attach(frmTimer &window)
         leader->setCurrent([&window] { return window.visible(); });
         QObject::connect(&window, &frmTimer::visibleChanged, leader, &Leader::publishScoreboard);
         QObject::connect(&window, &frmTimer::soundSignalled, leader, &Leader::publishSound);
+        // Through the one command entry: a remote command acts only when the
+        // footer offers its image, exactly as a click would.
+        QObject::connect(leader, &Leader::commandReceived, &window, &frmTimer::perform);
         leader->start();
         return;
     }

@@ -151,7 +151,7 @@ Received parseCommand(QByteArrayView payload)
         payload = payload.sliced(1);
     while (!payload.isEmpty() && isBlank(payload.back()))
         payload.chop(1);
-    static constexpr std::array<std::pair<const char *, Command>, 5> words{{
+    static constexpr std::array<std::pair<const char *, ::Command>, 5> words{{
         {"start", Command::Start},
         {"pause", Command::Pause},
         {"next", Command::Next},

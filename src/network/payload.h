@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/command.h"
 #include "signals/visiblescoreboard.h"
 
 #include <QByteArray>
@@ -21,9 +22,6 @@ inline constexpr int Version = 1;
 inline constexpr qsizetype MaxDocument = 1024;
 inline constexpr qsizetype MaxCommand = 64;
 
-// A remote command: the footer command it stands for.
-enum class Command : quint8 { Start, Pause, Next, Finish, PickUp };
-
 // A sound the leader started, and the leader's monotonic clock then, in ms.
 struct Sound
 {
@@ -39,8 +37,9 @@ struct Status
     bool operator==(const Status &) const = default;
 };
 
-// What a payload held; std::monostate when it was refused.
-using Received = std::variant<std::monostate, VisibleScoreboard, Sound, Status, Command>;
+// What a payload held; std::monostate when it was refused. A command is one of
+// the five footer commands (never the cog or the close image).
+using Received = std::variant<std::monostate, VisibleScoreboard, Sound, Status, ::Command>;
 
 Received parse(Topic topic, QByteArrayView payload);
 

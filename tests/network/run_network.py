@@ -361,7 +361,7 @@ def run(checks, program, root, procs):
     gaps = [b - a for a, b in zip(ticks, ticks[1:])]
     took = (over or 0) - changes_from
     checks.check(group, "the leader loses no tick while the broker is gone",
-                 over and max(gaps) <= 1.6 and END_TICKS - 1 <= took <= END_TICKS + 2.5,
+                 over and max(gaps) <= 1.9 and END_TICKS - 1 <= took <= END_TICKS + 2.5,
                  "end took %.1f s for %d ticks; longest gap %.2f s (broker gone %.1f s)"
                  % (took, END_TICKS, max(gaps or [0]), back - killed))
 

@@ -118,14 +118,14 @@ void TestPayload::commands_data()
 {
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<int>("command"); // -1: refused
-    const auto c = [](Payload::Command command) { return int(command); };
-    QTest::newRow("start") << QByteArray("start") << c(Payload::Command::Start);
-    QTest::newRow("capitals and blanks") << QByteArray(" \tSTART\r\n") << c(Payload::Command::Start);
-    QTest::newRow("pause") << QByteArray("Pause") << c(Payload::Command::Pause);
-    QTest::newRow("next") << QByteArray("next\n") << c(Payload::Command::Next);
-    QTest::newRow("finish") << QByteArray("fInIsH") << c(Payload::Command::Finish);
-    QTest::newRow("pickup") << QByteArray("pickup") << c(Payload::Command::PickUp);
-    QTest::newRow("64 bytes") << QByteArray(59, ' ') + "pause" << c(Payload::Command::Pause);
+    const auto c = [](Command command) { return int(command); };
+    QTest::newRow("start") << QByteArray("start") << c(Command::Start);
+    QTest::newRow("capitals and blanks") << QByteArray(" \tSTART\r\n") << c(Command::Start);
+    QTest::newRow("pause") << QByteArray("Pause") << c(Command::Pause);
+    QTest::newRow("next") << QByteArray("next\n") << c(Command::Next);
+    QTest::newRow("finish") << QByteArray("fInIsH") << c(Command::Finish);
+    QTest::newRow("pickup") << QByteArray("pickup") << c(Command::PickUp);
+    QTest::newRow("64 bytes") << QByteArray(59, ' ') + "pause" << c(Command::Pause);
     QTest::newRow("empty") << QByteArray() << -1;
     QTest::newRow("blanks only") << QByteArray("   ") << -1;
     QTest::newRow("long") << QByteArray(60, ' ') + "pause" << -1;
@@ -148,8 +148,8 @@ void TestPayload::commands()
         QVERIFY(std::holds_alternative<std::monostate>(got));
         return;
     }
-    QVERIFY(std::holds_alternative<Payload::Command>(got));
-    QCOMPARE(int(std::get<Payload::Command>(got)), command);
+    QVERIFY(std::holds_alternative<Command>(got));
+    QCOMPARE(int(std::get<Command>(got)), command);
 }
 
 QTEST_MAIN(TestPayload)
