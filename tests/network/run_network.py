@@ -360,6 +360,8 @@ def run(checks, program, root, procs):
     ticks = [s[1] for s in leader.seen if changes_from <= s[1] <= (over or 0)]
     gaps = [b - a for a, b in zip(ticks, ticks[1:])]
     took = (over or 0) - changes_from
+    # A tick that begins a pair's preparation shows after its two beeps' 500 ms,
+    # so pictures may lie 1.5 s apart; a lost tick leaves 2 s or more.
     checks.check(group, "the leader loses no tick while the broker is gone",
                  over and max(gaps) <= 1.9 and END_TICKS - 1 <= took <= END_TICKS + 2.5,
                  "end took %.1f s for %d ticks; longest gap %.2f s (broker gone %.1f s)"
