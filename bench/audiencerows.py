@@ -17,10 +17,15 @@ def av_rows(f, fig, fmt, joined):
         ("Sound against picture: beep onset minus screen change (%s beeps), min / p1 / p50 / "
          "p99 / max" % fmt(fig(f, "av.pairs")),
          joined(f, ["av.gap.min", "av.gap.p01", "av.gap.p50", "av.gap.p99", "av.gap.max"]), "ms",
-         "p1 and p99 within +-30", abs(fig(f, "av.gap.p01")) <= 30 and abs(fig(f, "av.gap.p99")) <= 30),
-        ("  calibration clicks heard / played; their spread",
-         "%s / %s; %s" % (fmt(fig(f, "av.calibration.heard")), fmt(fig(f, "av.calibration.played")),
-                          fmt(fig(f, "av.calibration.spread"))), "clicks; ms", "", None),
+         "p1 and p99 within +-30",
+         abs(fig(f, "av.gap.p01")) <= 30 and abs(fig(f, "av.gap.p99")) <= 30),
+        ("  from the tick's start to the beep's onset / to the screen change, p50 / p99",
+         joined(f, ["av.sound.p50", "av.sound.p99"]) + " / "
+         + joined(f, ["av.screen.p50", "av.screen.p99"]), "ms", "", None),
+        ("  calibration clicks heard / played; their spread, last minus first",
+         "%s / %s; %s, %s" % tuple(fmt(fig(f, "av.calibration." + k))
+                                  for k in ("heard", "played", "spread", "drift")),
+         "clicks; ms", "", None),
     ]
 
 

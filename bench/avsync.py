@@ -131,7 +131,7 @@ def measure(children, sound_env, tools, scratch, width, height, seconds):
 def _pairs(trace, watch, beeps, offsets, clicks):
     """Each beep of a one-beep tick against the first change of the screen in
     that tick."""
-    gaps = []
+    gaps, sounds, screens = [], [], []
     for start, end in trace.ticks:
         if end - start > BEEPTWICE_MS:
             continue
@@ -139,11 +139,17 @@ def _pairs(trace, watch, beeps, offsets, clicks):
         shown = watch.first_change(None, start, start + 500)
         if heard and shown is not None:
             gaps.append(heard[0] - shown)
+            sounds.append(heard[0] - start)
+            screens.append(shown - start)
     figures = screenwatch.summary("av.gap", gaps)
+    # Each side against the tick's start: where a gap comes from.
+    figures.update(screenwatch.summary("av.sound", sounds))
+    figures.update(screenwatch.summary("av.screen", screens))
     figures["av.gap.p01"] = (screenwatch.ranked(gaps, 0.01), "ms")
     figures["av.pairs"] = (len(gaps), "beeps")
     figures["av.beeps"] = (len(beeps), "beeps")
     figures["av.calibration.spread"] = (max(offsets) - min(offsets), "ms")
+    figures["av.calibration.drift"] = (offsets[-1] - offsets[0], "ms")
     figures["av.calibration.heard"] = (len(offsets), "clicks")
     figures["av.calibration.played"] = (clicks, "clicks")
     return figures
