@@ -23,7 +23,7 @@ from table import print_table
 
 FULL = dict(tick_seconds=300, cost_ticks=3000, draw_samples=300, ends=1000, sound_calls=200,
             start_runs=11, idle_s=60, running_s=60, machine_s=30, screen_s=300,
-            screen_sizes=2, av_s=240)
+            screen_sizes=2, av_s=180)
 SMOKE = dict(tick_seconds=8, cost_ticks=200, draw_samples=30, ends=20, sound_calls=10,
              start_runs=2, idle_s=3, running_s=3, machine_s=1, screen_s=2, screen_sizes=1,
              av_s=8)
