@@ -26,6 +26,16 @@ qint64 monotonicNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+// The window's repaint as Qt alone handles it, without the window's own
+// settling of the flushed pixels (frmTimer::event), for a before-and-after.
+struct UnsettledWindow : QWidget
+{
+    static bool repaint(QWidget *window, QEvent *event)
+    {
+        return static_cast<UnsettledWindow *>(window)->QWidget::event(event);
+    }
+};
+
 } // namespace
 
 // The X11 plugin ends each flush of a repaint with xcb_flush(); this build
@@ -46,6 +56,7 @@ TracedApplication::TracedApplication(int &argc, char **argv)
     const QByteArray path = qgetenv("TARVELON_TRACE");
     if (!path.isEmpty())
         m_fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_unsettled = qEnvironmentVariableIntValue("TARVELON_TRACE_UNSETTLED") == 1;
 }
 
 TracedApplication::~TracedApplication()
@@ -82,7 +93,8 @@ bool TracedApplication::notify(QObject *receiver, QEvent *event)
         repainting = true;
         flushedNs = 0;
     }
-    const bool handled = QApplication::notify(receiver, event);
+    const bool handled = update && m_unsettled ? UnsettledWindow::repaint(m_window, event)
+                                               : QApplication::notify(receiver, event);
     if (update)
         repainting = false;
     note(paint ? 'P' : 'U', start, monotonicNs());

@@ -18,7 +18,8 @@ class QWidget;
 //   U <start> <end> <flush> a repaint of the window, and when it was flushed to
 //                          the X server (0: never); after the flush the window
 //                          settles its pixels with the server
-// Without TARVELON_TRACE nothing is noted.
+// Without TARVELON_TRACE nothing is noted. With TARVELON_TRACE_UNSETTLED=1 the
+// window's repaints skip the settling after the flush, to show what it gives.
 class TracedApplication : public QApplication
 {
 public:
@@ -41,5 +42,6 @@ private:
     frmTimer *m_window = nullptr;
     QWidget *m_number = nullptr;
     qint64 m_tickStart = 0;
+    bool m_unsettled = false;
     QRect m_shown;
 };
