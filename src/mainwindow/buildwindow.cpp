@@ -37,6 +37,7 @@ frmTimer::frmTimer(const ScreenMetrics &screen, QWidget *parent)
     buildPanel();
     buildFooter();
     buildDisplay();
+    buildKeyboard();
     connectEvents();
     onLoad();
 }

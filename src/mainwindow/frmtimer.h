@@ -15,6 +15,7 @@ class BeatTimer;
 class FrameControl;
 class FrmSplash;
 class ImageControl;
+class KeyLegend;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,7 @@ public:
     ImageControl *CmdStart = nullptr;
     ImageControl *CmdAvance = nullptr;
     ImageControl *CmdRecoger = nullptr;
+    KeyLegend *keyLegend = nullptr;       // the key table over the footer, on F1
     // The one-second tick.
     BeatTimer *Timer1 = nullptr;
     // Display: letters, lamps and the countdown on black.
@@ -166,6 +168,10 @@ public:
     // Plays a sound signal's pattern, as the leader did.
     void playSoundSignal(SoundSignal signal);
 
+    // --- Keyboard (keys/keyboard.cpp) -------------------------------------------
+    // Shows the key table over the footer for five seconds.
+    void ShowKeyLegend();
+
     // --- Terms of use (terms/activation.cpp) -----------------------------------
     // Each time the window becomes active; only the first shows the terms window.
     void onActivate();
@@ -184,6 +190,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
     // Routes the window's activation to onActivate.
     bool event(QEvent *event) override;
+    // The key table while the panel is hidden; Return in the open panel closes it.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Building the controls (mainwindow/build*.cpp).
@@ -191,6 +199,7 @@ private:
     void buildDisplay();
     void buildFooter();
     void buildPanel();
+    void buildKeyboard(); // the key legend and the pointer that hides at rest (keys/keyboard.cpp)
     void connectEvents();
     QLabel *makeLabel(QWidget *parent, const QString &caption, const QString &face,
                       float points, bool bold);
