@@ -18,7 +18,7 @@ constexpr int KeepAliveSeconds = 5;
 constexpr int LoopTimeoutMs = 100;
 // Back-off between connection attempts: doubles from the first to the last.
 constexpr int FirstRetryMs = 100;
-constexpr int LastRetryMs = 1000;
+constexpr int LastRetryMs = 500;
 // How long the destructor lets the last messages and the disconnect go out.
 constexpr int GoodbyeMs = 500;
 

@@ -28,7 +28,8 @@ from desktop import Desktop, Processes, SoundServer, base_environment  # noqa: E
 from frame import grab, save_png  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from panel import configure  # noqa: E402
-from session import MAIN_TITLE, Session, make_sounds  # noqa: E402
+from session import Session, make_sounds  # noqa: E402
+from sound import Recorder  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
 HALL = "hall-1"
@@ -126,6 +127,7 @@ class Screen(threading.Thread):
         super().__init__(daemon=True)
         self.name, self.env, self.rows, self.interval = name, env, rows, interval
         self.seen = []  # [digest, first, last]
+        self.notes = []  # (capture began, capture ended, the "no connection" note shows)
         self.latest = None
         self._halt = False
         self.start()
@@ -142,6 +144,7 @@ class Screen(threading.Thread):
                 self.seen[-1][2] = frame.taken
             else:
                 self.seen.append([digest, frame.taken, frame.taken])
+            self.notes.append((frame.started, 2 * frame.taken - frame.started, note_shown(frame)))
             self.latest = frame
             time.sleep(self.interval)
 
@@ -167,7 +170,11 @@ def check_mirrored(checks, group, leader, follower, since, until):
     """Every picture the leader showed for a moment between `since` and
     `until` shows on the follower within SHOW_WITHIN s, and the follower
     shows no picture the leader never showed."""
-    shown = [s for s in leader.seen if s[1] >= since and s[2] <= until and s[2] - s[1] >= 0.3]
+    # A picture counts once it stayed 0.5 s, up to the next one the leader showed
+    # (the screenshots of a busy machine may catch a second's picture only once).
+    seen = leader.seen
+    lasted = [(b[1] if b is not None else a[2]) - a[1] for a, b in zip(seen, seen[1:] + [None])]
+    shown = [s for s, d in zip(seen, lasted) if s[1] >= since and s[1] <= until and d >= 0.5]
     missed, late = [], []
     for digest, first, _ in shown:
         hits = [f for f in follower.seen if f[0] == digest and f[2] >= first - 0.3]
@@ -230,11 +237,28 @@ def check_options(checks, program, root, env):
                      "status %d, %r" % (run.returncode, run.stderr[-300:]))
 
 
-def start_follower(procs, program, env, workdir, name, desktop):
+def start_follower(procs, program, env, workdir, name, desktop, sound=None):
+    """A follower; with `sound` (a sound server) it plays the leader's sounds there."""
     follower_env = dict(desktop.env, TARVELON_MQTT_USER="screen",
                         TARVELON_MQTT_PASSWORD=USERS["screen"])
-    proc = procs.start(name, [program, "--follow", env["URL"]], follower_env, cwd=workdir)
-    return proc
+    args = [program, "--follow", env["URL"]]
+    if sound:
+        follower_env["PULSE_SERVER"] = sound.env["PULSE_SERVER"]
+        args.append("--sound")
+    return procs.start(name, args, follower_env, cwd=workdir)
+
+
+def check_same_sounds(checks, group, leader, follower):
+    """The follower plays the leader's beeps: the same tones, each within a
+    quarter of a second of the leader's."""
+    ours, theirs = leader.tones(), follower.tones()
+    pairs = list(zip(ours, theirs))
+    apart = [abs(a.start - b.start) for a, b in pairs]
+    checks.check(group, "follower 1 with --sound plays the leader's %d sounds with it" % len(ours),
+                 len(ours) >= 8 and len(ours) == len(theirs)
+                 and all(a.kind == b.kind for a, b in pairs) and max(apart) <= 0.25,
+                 "leader %s; follower %s; at most %.3f s apart"
+                 % (ours, theirs, max(apart or [0])), sound=True)
 
 
 def run(checks, program, root, procs):
@@ -271,7 +295,11 @@ def run(checks, program, root, procs):
     leader = Screen("leader", lead.env, rows)
 
     desktops = [Desktop(procs, env, WIDTH, HEIGHT) for _ in range(2)]
-    followers = [start_follower(procs, program, env, work, "follower-1", desktops[0])]
+    runtime2 = os.path.join(root, "run-follower")
+    os.makedirs(runtime2, mode=0o700)
+    follower_sound = SoundServer(procs, base_environment(home, runtime2), runtime2)
+    followers = [start_follower(procs, program, env, work, "follower-1", desktops[0],
+                                follower_sound)]
     screens = [Screen("follower 1", desktops[0].env, rows)]
     group = "joining"
     same = wait_for(lambda: screens[0].digest_now() == leader.digest_now(), 15)
@@ -299,6 +327,8 @@ def run(checks, program, root, procs):
     # A whole end from the broker, a follower joining in the middle of it.
     group = "end"
     mark = len(listener.lines())
+    heard = [Recorder(procs, sound.env), Recorder(procs, follower_sound.env)]
+    time.sleep(0.5)
     started = time.monotonic()
     broker.publish("operator", b"START")
     time.sleep(4.0)
@@ -332,22 +362,31 @@ def run(checks, program, root, procs):
     broker.publish("operator", b"PickUp")
     picked = wait_for(lambda: any('"pick-up"' in line for line in listener.lines()[-5:]), 5)
     checks.check(group, "Pick up arrows from the broker plays its three beeps while idle", picked)
+    time.sleep(1.5)
+    for recorder in heard:
+        recorder.stop()
+    check_same_sounds(checks, group, *heard)
 
     # The broker dies in the middle of an end and comes back.
     group = "broker lost"
-    changes_from = time.monotonic()
+    mark2 = len(listener.lines())
     broker.publish("operator", b"start")
     time.sleep(4.0)
     broker.kill()
     listener.stop()
     killed = time.monotonic()
-    time.sleep(2.0)
-    early = [note_shown(s.latest) for s in screens]
-    time.sleep(2.0)
-    late = [note_shown(s.latest) for s in screens]
-    checks.check(group, "followers show \"no connection\" after 3 s, not before",
-                 late == [True, True] and early == [False, False],
-                 "at 2 s %s, at 4 s %s" % (early, late))
+    for screen in screens:
+        # A screenshot shows the screen somewhere between its start and its end.
+        noted = wait_for(lambda: any(shown and b > killed for _, b, shown in screen.notes), 8)
+        first = next(((a, b) for a, b, shown in screen.notes if shown and b > killed), None)
+        before = [b for a, b, shown in screen.notes if killed < a and b < killed + 2.8 and not shown]
+        checks.check(group, "%s shows \"no connection\" 3 s after the broker is gone, not before"
+                     % screen.name,
+                     noted and before and first[1] - killed >= 2.9 and first[0] - killed <= 4.5,
+                     "first seen in a screenshot of %.2f-%.2f s after; %d screenshots without it "
+                     "in the first 2.8 s" % (first[0] - killed, first[1] - killed, len(before))
+                     if first else "never")
+    time.sleep(max(0.0, killed + 4.5 - time.monotonic()))
     back = broker.start()
     listener.start()
     for screen in screens:
@@ -357,15 +396,18 @@ def run(checks, program, root, procs):
                      done and done - back <= 2.0,
                      "after %.2f s" % (done - back) if done else "never")
     over = wait_for(lambda: lead.reader.centre_banner(leader.latest), END_TICKS + 10)
-    ticks = [s[1] for s in leader.seen if changes_from <= s[1] <= (over or 0)]
-    gaps = [b - a for a, b in zip(ticks, ticks[1:])]
-    took = (over or 0) - changes_from
-    # A tick that begins a pair's preparation shows after its two beeps' 500 ms,
-    # so pictures may lie 1.5 s apart; a lost tick leaves 2 s or more.
+    time.sleep(1.0)
+    # The leader stamps each sound with its own clock: the end's first tick
+    # beeps twice, its last once, END_TICKS - 1 beats later unless a tick was lost.
+    stamps = [(line.split('"pattern":"')[1].split('"')[0], int(line.split('"t":')[1].split(",")[0]))
+              for line in listener.lines()[mark2:] if "/sound " in line]
+    first = next((t for p, t in stamps if p == "beep-twice"), None)
+    last = stamps[-1][1] if stamps else None
+    span = (last - first) / 1000.0 if first is not None and last is not None else -1
     checks.check(group, "the leader loses no tick while the broker is gone",
-                 over and max(gaps) <= 1.9 and END_TICKS - 1 <= took <= END_TICKS + 2.5,
-                 "end took %.1f s for %d ticks; longest gap %.2f s (broker gone %.1f s)"
-                 % (took, END_TICKS, max(gaps or [0]), back - killed))
+                 over and abs(span - (END_TICKS - 1)) <= 0.3,
+                 "first to last tick of the end %.3f s on the leader's clock, for %d ticks "
+                 "(broker gone %.1f s)" % (span, END_TICKS, back - killed))
 
     for screen in [leader] + screens:
         screen.close()
