@@ -123,10 +123,10 @@ class Screen(threading.Thread):
     """Screenshots of one X display, a few a second: when each picture of the
     scoreboard (everything above the footer) was first and last seen."""
 
-    def __init__(self, name, env, rows, interval=0.08):
+    def __init__(self, name, env, rows, interval=0.05):
         super().__init__(daemon=True)
         self.name, self.env, self.rows, self.interval = name, env, rows, interval
-        self.seen = []  # [digest, first, last]
+        self.seen = []  # [digest, first, last, screenshots]
         self.notes = []  # (capture began, capture ended, the "no connection" note shows)
         self.latest = None
         self._halt = False
@@ -142,8 +142,9 @@ class Screen(threading.Thread):
             digest = hashlib.sha1(frame.pixels[:self.rows * frame.stride]).hexdigest()
             if self.seen and self.seen[-1][0] == digest:
                 self.seen[-1][2] = frame.taken
+                self.seen[-1][3] += 1
             else:
-                self.seen.append([digest, frame.taken, frame.taken])
+                self.seen.append([digest, frame.taken, frame.taken, 1])
             self.notes.append((frame.started, 2 * frame.taken - frame.started, note_shown(frame)))
             self.latest = frame
             time.sleep(self.interval)
@@ -170,21 +171,20 @@ def check_mirrored(checks, group, leader, follower, since, until):
     """Every picture the leader showed for a moment between `since` and
     `until` shows on the follower within SHOW_WITHIN s, and the follower
     shows no picture the leader never showed."""
-    # A picture counts once it stayed 0.5 s, up to the next one the leader showed
-    # (the screenshots of a busy machine may catch a second's picture only once).
-    seen = leader.seen
-    lasted = [(b[1] if b is not None else a[2]) - a[1] for a, b in zip(seen, seen[1:] + [None])]
-    shown = [s for s, d in zip(seen, lasted) if s[1] >= since and s[1] <= until and d >= 0.5]
+    # A picture counts when two screenshots running show it: one caught in the
+    # middle of a repaint shows in one only.
+    shown = [s for s in leader.seen if since <= s[1] <= until and s[3] >= 2]
     missed, late = [], []
-    for digest, first, _ in shown:
+    for digest, first, _, _ in shown:
         hits = [f for f in follower.seen if f[0] == digest and f[2] >= first - 0.3]
         if not hits or hits[0][1] > first + SHOW_WITHIN:
-            missed.append("%.2f" % (first - since))
+            missed.append("%.2f (%s)" % (first - since, "after %.2f s" % (hits[0][1] - first)
+                                         if hits else "never"))
         else:
             late.append(max(0.0, hits[0][1] - first))
     leader_digests = {s[0] for s in leader.seen}
     foreign = [f for f in follower.seen if since <= f[1] <= until and f[0] not in leader_digests
-               and f[2] - f[1] >= 0.3]
+               and f[3] >= 2]
     checks.check(group, "%s shows each of the leader's %d pictures, pixel for pixel"
                  % (follower.name, len(shown)), shown and not missed,
                  "missed at %s s" % ", ".join(missed) if missed
