@@ -243,8 +243,8 @@ void TestStartup::idleState()
     QVERIFY(w.FraDatos->isHidden());
     QVERIFY(w.Label1->isHidden());
     QVERIFY(w.Lblfase->isHidden());
-    QVERIFY(w.Timer1->isEnabled());
-    QCOMPARE(w.Timer1->interval(), 1000);
+    QVERIFY(f.timerEnabledAtLoad);
+    QCOMPARE(f.timerIntervalAtLoad, 1000);
     QVERIFY(f.sound.plays().isEmpty());
 }
 
@@ -254,6 +254,7 @@ void TestStartup::closeImageUnloads()
     f.w().onCmdStartClick();
     f.tick();
     QVERIFY(f.w().running == 1);
+    f.w().Timer1->setEnabled(true); // running, as the load leaves it
     f.w().onImgcerrarClick();
     QVERIFY(f.w().isUnloaded());
     QVERIFY(!f.w().Timer1->isEnabled());

@@ -1,6 +1,7 @@
 // Operator input at the worst moments: the close image clicked while a tick
 // lets pending events run (its own step, or a closing step), and a megabyte
-// pasted into a time box before the panel is closed.
+// pasted into a time box before the panel is closed (the box keeps the first
+// 32767 characters, its longest text: that is what the program must cope with).
 #include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
@@ -125,7 +126,6 @@ void TestFaults::megabytePasted()
     QFETCH(bool, refused);
     WindowFixture f;
     frmTimer &w = f.w();
-    w.Timer1->setEnabled(false);
     QLineEdit *edit = QList<QLineEdit *>{w.TxtPrep, w.TxtSegundos, w.TxtAviso}[box];
     w.onCmdConfigClick();
 
@@ -134,7 +134,7 @@ void TestFaults::megabytePasted()
     QGuiApplication::clipboard()->setText(QString::fromLatin1(piece.repeated((1 << 20) / piece.size())));
     edit->selectAll();
     edit->paste();
-    QVERIFY(edit->text().size() > 1000);
+    QCOMPARE(edit->text().size(), 32767); // the box's limit; no typing makes it longer
     w.onImgcerrardatosClick();
     QVERIFY2(clock.elapsed() < hangLimitMs(1000), qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     QCOMPARE(!w.FraDatos->isHidden(), refused);

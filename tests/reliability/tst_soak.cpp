@@ -1,12 +1,14 @@
 // Twelve hours of simulated use: the real scoreboard driven tick by tick
-// through a seeded random mix of everything an operator can do, with the
-// invariants the audience and the operator rely on checked after every event.
+// through a seeded random mix of everything an operator can do. After every
+// event what it shows (lamp, number, its colour, letters, commands, phase
+// label) and what it sounds must be what a small model of the sequence,
+// stepped beside it, predicts (reliability/soakmodel.h).
 //
 // TARVELON_SOAK_SEED repeats a run; TARVELON_SOAK_TICKS sets its length
 // (43200, twelve hours of ticks, when unset).
-#include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
+#include "reliability/soakmodel.h"
 #include "reliability/support/instrumented.h"
 #include "support/windowfixture.h"
 
@@ -17,6 +19,8 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
+
+#include <functional>
 
 class TestSoak : public QObject
 {
@@ -47,11 +51,6 @@ qint64 residentKb()
     return -1;
 }
 
-bool isFlag(qint16 value)
-{
-    return value == 0 || value == 1;
-}
-
 // The texts an operator might leave in a time box: good, odd and wrong.
 const QStringList Times = {"2",  "3",   "1",      "0",     "5",   "20",  "120", "30",
                            "",   "-5",  "-32768", "32767", "40000", "99999999999",
@@ -60,8 +59,9 @@ const QStringList Times = {"2",  "3",   "1",      "0",     "5",   "20",  "120", 
 class Operator
 {
 public:
-    Operator(frmTimer &w, quint32 seed)
+    Operator(frmTimer &w, SoakModel &model, quint32 seed)
         : m_w(w)
+        , m_model(model)
         , m_random(seed)
     {
     }
@@ -86,20 +86,26 @@ private:
     QString click()
     {
         // Only what can be clicked: a hidden image takes no clicks.
-        const std::pair<ImageControl *, void (frmTimer::*)()> commands[] = {
-            {m_w.CmdStart, &frmTimer::onCmdStartClick},
-            {m_w.CmdPause, &frmTimer::onCmdPauseClick},
-            {m_w.CmdStop, &frmTimer::onCmdStopClick},
-            {m_w.CmdAvance, &frmTimer::onCmdAvanceClick},
-            {m_w.CmdRecoger, &frmTimer::onCmdRecogerClick},
-            {m_w.CmdConfig, &frmTimer::onCmdConfigClick},
-            {m_w.Imgcerrardatos, &frmTimer::onImgcerrardatosClick},
+        const struct
+        {
+            ImageControl *image;
+            void (frmTimer::*handler)();
+            std::function<void()> predicted;
+        } commands[] = {
+            {m_w.CmdStart, &frmTimer::onCmdStartClick, [&] { m_model.start(); }},
+            {m_w.CmdPause, &frmTimer::onCmdPauseClick, [&] { m_model.pauseOrContinue(); }},
+            {m_w.CmdStop, &frmTimer::onCmdStopClick, [&] { m_model.finish(); }},
+            {m_w.CmdAvance, &frmTimer::onCmdAvanceClick, [&] { m_model.next(); }},
+            {m_w.CmdRecoger, &frmTimer::onCmdRecogerClick, [&] { m_model.pickUp(); }},
+            {m_w.CmdConfig, &frmTimer::onCmdConfigClick, [&] { m_model.config(!m_w.FraDatos->isHidden()); }},
+            {m_w.Imgcerrardatos, &frmTimer::onImgcerrardatosClick, [&] { m_model.closePanel(); }},
         };
-        const auto &[image, handler] = commands[m_random.bounded(int(std::size(commands)))];
-        if (image->isHidden() || (image == m_w.Imgcerrardatos && m_w.FraDatos->isHidden()))
+        const auto &command = commands[m_random.bounded(int(std::size(commands)))];
+        if (command.image->isHidden() || (command.image == m_w.Imgcerrardatos && m_w.FraDatos->isHidden()))
             return QStringLiteral("-");
-        (m_w.*handler)();
-        return image->toolTip().isEmpty() ? QStringLiteral("close panel") : image->toolTip();
+        command.predicted(); // before the click: the model reads the panel as the click finds it
+        (m_w.*command.handler)();
+        return command.image->toolTip().isEmpty() ? QStringLiteral("close panel") : command.image->toolTip();
     }
 
     QString movePointer()
@@ -135,36 +141,51 @@ private:
         if (m_w.FraDatos->isHidden())
             return QStringLiteral("-");
         option->click();
+        m_model.chose(option);
         return QStringLiteral("choose ") + option->text();
     }
 
     frmTimer &m_w;
+    SoakModel &m_model;
     QRandomGenerator m_random;
 };
 
-// What must hold after every event; empty when all of it does.
-QString broken(WindowFixture &f)
+const char *lampName(SoakModel::Lamp lamp)
+{
+    return lamp == SoakModel::Red ? "red" : lamp == SoakModel::Yellow ? "yellow" : "green";
+}
+
+LightColor lightOf(SoakModel::Lamp lamp)
+{
+    return lamp == SoakModel::Red ? Red : lamp == SoakModel::Yellow ? Yellow : Green;
+}
+
+// Where the window and the model part after an event; empty when they agree.
+QString broken(WindowFixture &f, SoakModel &model)
 {
     frmTimer &w = f.w();
-    const QString lamps = f.lamps();
-    if (lamps != u"red" && lamps != u"yellow" && lamps != u"green")
-        return QStringLiteral("lamps lit: \"%1\"").arg(lamps);
-    if (f.number().size() != 3)
-        return QStringLiteral("number text \"%1\"").arg(f.number());
-    if (w.phase < 0 || w.phase > 5)
-        return QStringLiteral("phase %1").arg(w.phase);
-    for (qint16 flag : {w.running, w.stopRequested, w.advanceRequested, w.stateEntered1,
-                        w.stateEntered2, w.stateEntered3, w.stateEntered4}) {
-        if (!isFlag(flag))
-            return QStringLiteral("a flag holds %1").arg(flag);
-    }
-    if (w.pauseState < 0 || w.pauseState > 2)
-        return QStringLiteral("pauseState %1").arg(w.pauseState);
-    if (w.swapOrder != 0 && w.swapOrder != 1)
-        return QStringLiteral("swapOrder %1").arg(w.swapOrder);
+    const QString predicted = QStringLiteral("%1 [%2] %3 %4")
+                                  .arg(QLatin1String(lampName(model.lamp)), model.numberText(),
+                                       QLatin1String(lampName(model.colour)), model.letters);
+    if (f.screen() != predicted)
+        return QStringLiteral("shows %1, expected %2").arg(f.screen(), predicted);
+    if (f.numberColor() != lightOf(model.colour))
+        return QStringLiteral("number colour %1").arg(quint32(f.numberColor()));
     const QStringList commands = f.commands();
-    if (commands != QStringList{"Start", "PickUp"} && commands != QStringList{"Pause", "Next", "Finish"})
-        return QStringLiteral("commands shown: %1").arg(commands.join(u' '));
+    const QStringList expected = model.idleSet ? QStringList{"Start", "PickUp"}
+                                               : QStringList{"Pause", "Next", "Finish"};
+    if (commands != expected)
+        return QStringLiteral("commands shown: %1, expected %2").arg(commands.join(u' '), expected.join(u' '));
+    const QStringList heard = f.sound.take();
+    const QStringList due = model.takeSounds();
+    if (heard != due)
+        return QStringLiteral("played [%1], expected [%2]").arg(heard.join(u' '), due.join(u' '));
+    if (w.phase != model.phase || w.running != model.running)
+        return QStringLiteral("phase %1 running %2, expected %3 and %4")
+            .arg(w.phase)
+            .arg(w.running)
+            .arg(model.phase)
+            .arg(model.running);
     if (w.isUnloaded())
         return QStringLiteral("the window was unloaded");
     return {};
@@ -176,7 +197,7 @@ struct Journal
 {
     // Runs one event, then the invariants; returns what broke, with the events before it.
     template <typename Event>
-    QString timed(quint32 tick, Event event, WindowFixture &f)
+    QString timed(quint32 tick, Event event, WindowFixture &f, SoakModel &model)
     {
         QElapsedTimer clock;
         clock.start();
@@ -185,7 +206,7 @@ struct Journal
         recent.append(QStringLiteral("%1:%2").arg(tick).arg(what));
         if (recent.size() > 12)
             recent.removeFirst();
-        const QString fault = broken(f);
+        const QString fault = broken(f, model);
         return fault.isEmpty() ? fault : fault + " after " + recent.join(QStringLiteral(", "));
     }
 
@@ -216,9 +237,11 @@ void TestSoak::twelveHoursOfUse()
     qInfo("soak: seed %u, %u ticks (TARVELON_SOAK_SEED=%u repeats it)", seed, ticks, seed);
 
     WindowFixture f;
-    f.w().Timer1->setEnabled(false); // every tick comes from the test, so a seed repeats a run
-    f.configure("2", "3", "1");      // short ends, so that many of them run out
-    Operator person(f.w(), seed);
+    SoakModel model(f.w());
+    model.load();
+    f.configure("2", "3", "1"); // short ends, so that many of them run out
+    model.closePanel();
+    Operator person(f.w(), model, seed);
     Journal journal;
     qint64 rssAtStart = 0;
 
@@ -228,11 +251,17 @@ void TestSoak::twelveHoursOfUse()
             const QString fault = journal.timed(tick, [&] {
                 if (e < events)
                     return person.act();
+                const qint16 label = model.tick();
                 f.tick();
-                return QStringLiteral("tick");
-            }, f);
+                // The phase label lags: it shows the phase the tick began in.
+                return f.phaseLabel() == QString::number(label)
+                           ? QStringLiteral("tick")
+                           : QStringLiteral("tick labelled %1, expected %2").arg(f.phaseLabel()).arg(label);
+            }, f, model);
             if (!fault.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("%1 (seed %2)").arg(fault).arg(seed)));
+            if (journal.recent.last().contains(u"expected"))
+                QFAIL(qPrintable(QStringLiteral("%1 (seed %2)").arg(journal.recent.join(u", ")).arg(seed)));
         }
         journal.noteTick(f.w());
         f.sound.clear(); // the stand-in's own record is not the program's memory

@@ -3,8 +3,9 @@
 // "beep.wav" that is missing, empty, cut short, not a WAV or very large.
 // Every play must return at once and the scoreboard must keep its beat.
 #include "reliability/support/privatesoundserver.h"
-#include "mainwindow/toolkit/beattimer.h"
 #include "reliability/support/instrumented.h"
+#include "signals/soundplayer.h"
+#include "signals/toneanalysis.h"
 #include "support/windowfixture.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -35,6 +37,9 @@ namespace {
 
 // A play hands the sound to the player's thread and never waits for the server.
 const qint64 AtOnceMs = hangLimitMs(50, 5);
+// The sample "beep.wav": 1000 Hz for 280 ms.
+constexpr double BeepHz = 1000;
+constexpr int BeepMs = 280;
 
 // Sends the program's sound calls to its real player and times each play;
 // the waits between beeps are skipped, so the test does not wait for them.
@@ -57,6 +62,13 @@ public:
         ++plays;
         startedPlays += started != 0 ? 1 : 0;
         results << started;
+        if (learnNext) {
+            // Whether this play really sounded, and time for it to be heard
+            // whole before the next one cuts it off.
+            learnNext = false;
+            learned = SoundPlayer::instance().outcome(std::chrono::milliseconds(3000));
+            QThread::msleep(BeepMs + 150);
+        }
         return started;
     }
     void sleep(quint32) override {}
@@ -65,6 +77,8 @@ public:
     int plays = 0;
     int startedPlays = 0;
     QList<qint32> results; // of every play, in order
+    bool learnNext = false; // wait for the next play's outcome into `learned`
+    qint32 learned = -1;
 
 private:
     Module1::Backend *m_real = nullptr;
@@ -74,7 +88,6 @@ private:
 // Pick up arrows after it; `at` runs before each tick with the tick's number.
 QStringList playOneEnd(WindowFixture &f, const std::function<void(int)> &at = [](int) {})
 {
-    f.w().Timer1->setEnabled(false); // the test gives the ticks itself
     f.configure("2", "3", "1");
     f.w().onCmdStartClick();
     QStringList screens;
@@ -111,6 +124,19 @@ QByteArray wavHeader(quint32 dataBytes)
     h.append("data");
     put32(dataBytes);
     return h;
+}
+
+// Empty when the recording holds the sample beep first, whole and at its
+// pitch; else what was heard.
+QString heardBeepFirst(const QByteArray &recording)
+{
+    const QList<toneanalysis::Stretch> tones = toneanalysis::Recording(recording).tones();
+    QStringList heard;
+    for (const toneanalysis::Stretch &t : tones)
+        heard << QStringLiteral("%1 Hz for %2 ms").arg(qRound(t.hz)).arg(t.lengthMs);
+    const bool beep = !tones.isEmpty() && std::abs(tones.first().hz - BeepHz) <= BeepHz * 0.03
+                      && std::abs(tones.first().lengthMs - BeepMs) <= 40;
+    return beep ? QString() : QStringLiteral("heard [%1]").arg(heard.join(QStringLiteral("; ")));
 }
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -175,10 +201,16 @@ void TestSoundFaults::badBeepFile()
     }
     QVERIFY2(sound.longestMs < AtOnceMs, qPrintable(QString::number(sound.longestMs)));
 
-    // The player is still there for a good file.
+    // The player is still there for a good file: its first play sounds.
     QFile::remove("beep.wav");
     QVERIFY(QFile::copy(QStringLiteral(TARVELON_SAMPLE_SOUNDS "/beep.wav"), "beep.wav"));
-    QTRY_VERIFY_WITH_TIMEOUT((f.w().BeepOnce(), sound.startedPlays > 0), 5000);
+    m_server.startRecording();
+    sound.learnNext = true;
+    f.w().BeepOnce();
+    const QByteArray heard = m_server.stopRecording();
+    QCOMPARE(sound.learned, 1);
+    const QString wrong = heardBeepFirst(heard);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TestSoundFaults::serverKilledAndRestartedDuringAnEnd()
@@ -190,11 +222,13 @@ void TestSoundFaults::serverKilledAndRestartedDuringAnEnd()
     TimedRealSound sound;
     // Connected and heard, as in a program that has been running a while.
     m_server.startRecording();
-    QTRY_VERIFY_WITH_TIMEOUT((f.w().BeepOnce(), sound.startedPlays > 0), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_server.loudestSoFar() > 1000, 5000);
+    sound.learnNext = true;
+    f.w().BeepOnce();
+    QCOMPARE(sound.learned, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.loudestSoFar() > 1000, 2000); // the recorder hands it over
+    m_server.stopRecording();
     sound.startedPlays = 0;
     int startedBeforeKill = 0;
-    int startedWhileDown = 0;
     QList<qint32> whileDown;
     const QStringList screens = playOneEnd(f, [&](int tick) {
         if (tick == 4) { // first pair shooting: its beep has just sounded
@@ -203,25 +237,25 @@ void TestSoundFaults::serverKilledAndRestartedDuringAnEnd()
             m_server.kill();
         }
         if (tick == 8) { // second pair's preparation began with two beeps
-            startedWhileDown = sound.startedPlays - startedBeforeKill;
             whileDown = sound.results;
             QVERIFY(m_server.start());
             m_server.startRecording();
+            sound.learned = -1;
+            sound.learnNext = true; // the shooting beep of tick 9
         }
     });
+    const QByteArray heard = m_server.stopRecording();
     QCOMPARE(screens, expected); // the beat and the scoreboard are unaffected
     QVERIFY2(sound.longestMs < AtOnceMs, qPrintable(QString::number(sound.longestMs)));
     QVERIFY(startedBeforeKill > 0);
     // The player learns that the server is gone from the first sound after
     // it went (which cannot know it yet); no later sound is said to start.
     QVERIFY2(whileDown.size() >= 2, qPrintable(QString::number(whileDown.size())));
-    qWarning() << "DBG" << whileDown;
     QVERIFY(whileDown.mid(1).count(0) == whileDown.size() - 1);
-    // The beeps come back: the player starts them and they reach the sink.
-    const int startedBeforeRestart = startedBeforeKill + startedWhileDown;
-    QTRY_VERIFY_WITH_TIMEOUT((f.w().BeepOnce(), sound.startedPlays > startedBeforeRestart), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_server.loudestSoFar() > 1000, 5000);
-    m_server.stopRecording();
+    // The beeps come back with the server: the first one after it sounds.
+    QCOMPARE(sound.learned, 1);
+    const QString wrong = heardBeepFirst(heard);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 QTEST_MAIN(TestSoundFaults)

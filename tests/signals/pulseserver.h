@@ -78,15 +78,20 @@ public:
         recorder.setStandardOutputFile(file);
         startChild(recorder, QStringLiteral("parec"),
                    rawFormat() << "--device=rec.monitor" << "--latency-msec=20");
-        // Start once the recording flows, so nothing of the action is missed.
+        // Start once the recording flows, so nothing of the action is missed,
+        // and just after the recorder wrote, so the end of what it wrote marks
+        // the moment the action began (late by at most the recorder's latency).
         waitFor([&] { return QFileInfo(file).size() >= toneanalysis::Rate / 5; });
+        const qint64 before = QFileInfo(file).size();
+        waitFor([&] { return QFileInfo(file).size() > before; }, 1000, 1);
+        const double actionMs = double(QFileInfo(file).size()) / 2 * 1000 / toneanalysis::Rate;
         action();
         QThread::msleep(ulong(tailMs));
         // SIGINT makes the recorder write out what it still holds.
         ::kill(pid_t(recorder.processId()), SIGINT);
         if (!recorder.waitForFinished(5000))
             recorder.kill();
-        return toneanalysis::Recording(readAll(file));
+        return toneanalysis::Recording(readAll(file), actionMs);
     }
 
 private:
@@ -133,14 +138,14 @@ private:
         return QString::fromLocal8Bit(p.readAllStandardOutput());
     }
 
-    static bool waitFor(const std::function<bool()> &ready, int timeoutMs = 10000)
+    static bool waitFor(const std::function<bool()> &ready, int timeoutMs = 10000, int stepMs = 20)
     {
         QElapsedTimer clock;
         clock.start();
         while (!ready()) {
             if (clock.hasExpired(timeoutMs))
                 return false;
-            QThread::msleep(20);
+            QThread::msleep(ulong(stepMs));
         }
         return true;
     }

@@ -51,6 +51,13 @@ private:
     SoundPlayer m_player;
 };
 
+// Milliseconds on the machine's monotonic clock, which parent and child share.
+inline qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 // The child's main().
 inline int run(int argc, char *argv[])
 {
@@ -81,6 +88,8 @@ inline int run(int argc, char *argv[])
             result = Module1::sndPlaySoundA(step.toLocal8Bit().constData(), Module1::SND_ASYNC);
         report.write(QByteArray::number(result) + ' ' + QByteArray::number(clock.elapsed()) + '\n');
     }
+    // From here the process only ends: the window and the sound player go.
+    report.write("leaving " + QByteArray::number(steadyMs()) + '\n');
     return 0;
 }
 
@@ -92,6 +101,7 @@ struct Outcome
     QList<qint32> results;
     QList<qint64> stepMs;
     qint64 totalMs = 0;
+    qint64 exitMs = -1; // from the last step's end to the process's end
 };
 
 // Runs this test program as a child in `workDir` with `steps`; `env` is added
@@ -117,6 +127,7 @@ inline Outcome runChild(const QStringList &steps, const QString &workDir, const 
     Outcome outcome;
     outcome.finished = child.waitForFinished(30000);
     outcome.totalMs = clock.elapsed();
+    const qint64 endedAt = steadyMs();
     if (!outcome.finished)
         child.kill();
     child.waitForFinished(1000);
@@ -127,7 +138,9 @@ inline Outcome runChild(const QStringList &steps, const QString &workDir, const 
     if (report.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : report.readAll().split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() == 2) {
+            if (fields.value(0) == "leaving") {
+                outcome.exitMs = endedAt - fields[1].toLongLong();
+            } else if (fields.size() == 2) {
                 outcome.results << fields[0].toInt();
                 outcome.stepMs << fields[1].toLongLong();
             }

@@ -63,8 +63,10 @@ inline Window measure(const qint16 *s, int n)
 class Recording
 {
 public:
-    // Reads raw 16-bit little-endian mono samples.
-    explicit Recording(const QByteArray &raw)
+    // Reads raw 16-bit little-endian mono samples; `actionMs` is where in
+    // them the recorded action began.
+    explicit Recording(const QByteArray &raw, double actionMs = 0)
+        : m_actionMs(actionMs)
     {
         const int perWindow = Rate * WindowMs / 1000;
         QList<qint16> samples(raw.size() / 2);
@@ -75,6 +77,7 @@ public:
     }
 
     double lengthMs() const { return double(m_windows.size()) * WindowMs; }
+    double actionMs() const { return m_actionMs; }
 
     double loudMs() const
     {
@@ -135,6 +138,7 @@ private:
     static bool loud(const Window &w) { return w.rms >= LoudRms; }
 
     QList<Window> m_windows;
+    double m_actionMs = 0;
 };
 
 // A mono PCM WAV file of a sine tone at half scale, with 5 ms fades.

@@ -2,6 +2,7 @@
 // play returns at once with 0, the patterns keep their waits, and the program
 // prints nothing. Each case runs in a process of its own, as the program
 // would start on such a desktop.
+#include "reliability/support/instrumented.h"
 #include "soundchild.h"
 
 #include <QTest>
@@ -24,7 +25,7 @@ private:
 
 namespace {
 
-constexpr qint64 AtOnceMs = 50;
+const qint64 AtOnceMs = hangLimitMs(50, 5);
 // Plays first, before anything else has touched the sound layer, then the
 // window's signals.
 const QStringList Steps{"beep.wav", "beep1.wav", "no-such-sound.wav", "BeepOnce", "BeepTwice",
@@ -129,8 +130,9 @@ void TestNoSoundServer::silentAndOnTime()
     QCOMPARE(child.results, Results);
     const QString late = lateStep(child);
     QVERIFY2(late.isEmpty(), qPrintable(late));
-    // Nor does leaving take long, whatever the server does.
-    QVERIFY2(child.totalMs < 10000, qPrintable(QString::number(child.totalMs)));
+    // Leaving waits for the player's thread at most its own shutdown wait,
+    // 500 ms, whatever the server does; the rest is the process's teardown.
+    QVERIFY2(child.exitMs >= 0 && child.exitMs < hangLimitMs(800, 3), qPrintable(QString::number(child.exitMs)));
 }
 
 int main(int argc, char *argv[])

@@ -4,6 +4,7 @@
 // order, spacing and length are checked, never absolute start times.
 #include "mainwindow/frmtimer.h"
 #include "pulseserver.h"
+#include "reliability/support/instrumented.h"
 #include "soundchild.h"
 #include "signals/soundplayer.h"
 
@@ -44,6 +45,10 @@ constexpr double BeepMs = 280;
 constexpr double PitchTolerance = 0.03;
 constexpr double LengthToleranceMs = 40;
 constexpr double SpacingToleranceMs = 60;
+// How late the first sound may be heard after the call that plays it: the
+// null sink's own latency, kept near 10 ms by the stream of silence, the
+// recorder's, and the player's hand-over to its thread.
+const double LatestOnsetMs = double(hangLimitMs(100, 3));
 constexpr std::chrono::milliseconds PatientWait{3000};
 const char *const Missing = "no-such-sound.wav";
 
@@ -104,8 +109,8 @@ double totalMs(const Tones &tones)
 
 void TestRealSound::initTestCase()
 {
-    if (!PulseServer::available())
-        QSKIP("no PulseAudio server program installed");
+    // A missing server fails the suite: a skip would read as a pass.
+    QVERIFY2(PulseServer::available(), "no PulseAudio server program installed (scripts/install-deps test)");
     for (const char *tool : {"pactl", "pacat", "parec"})
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
     const QString beep = QFINDTESTDATA("../../resources/sounds/beep.wav");
@@ -160,8 +165,10 @@ void TestRealSound::patterns()
     const QString mismatch = matchTones(heard.tones(), tones);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QVERIFY2(near(heard.loudMs(), totalMs(tones), SpacingToleranceMs), qPrintable(describe(heard.tones())));
+    const double onsetMs = heard.tones().first().startMs - heard.actionMs();
+    QVERIFY2(onsetMs >= -5 && onsetMs <= LatestOnsetMs, qPrintable(QStringLiteral("heard %1 ms after the call").arg(onsetMs)));
     // Only the waits between beeps hold the caller up, never the sound itself.
-    QVERIFY2(blocked >= blockedMs && blocked < blockedMs + 150, qPrintable(QString::number(blocked)));
+    QVERIFY2(blocked >= blockedMs && blocked < blockedMs + hangLimitMs(150, 3), qPrintable(QString::number(blocked)));
 }
 
 void TestRealSound::unplayableFilePlaysAlert_data()

@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "mainwindow/toolkit/shapecontrol.h"
 #include "terms/frmsplash.h"
@@ -18,6 +19,12 @@ WindowFixture::WindowFixture(const ScreenMetrics &screen)
     // Showing the scoreboard opens the terms of use over it; close them at once
     // so they keep no input from the test. Terms tests answer them their own way.
     FrmSplash::setAnswerForTests([](FrmSplash &terms) { terms.close(); });
+    // The tests give the ticks themselves: a real tick arriving in the middle
+    // of a long test function (or of a slow run under valgrind) would step the
+    // sequence behind the test's back.
+    timerEnabledAtLoad = window->Timer1->isEnabled();
+    timerIntervalAtLoad = window->Timer1->interval();
+    window->Timer1->setEnabled(false);
 }
 
 QString WindowFixture::lamps() const

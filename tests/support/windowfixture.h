@@ -9,7 +9,8 @@
 #include <memory>
 
 // A scoreboard loaded as on a screen of the given pixel size, with the sound
-// layer recorded. Gives the tests a compact view of what the audience sees.
+// layer recorded and Timer1 switched off (tick() gives the ticks). Gives the
+// tests a compact view of what the audience sees.
 struct WindowFixture
 {
     explicit WindowFixture(int width = 1024, int height = 768, float twipsPerPixel = 15);
@@ -42,6 +43,9 @@ struct WindowFixture
 
     RecordingSound sound;
     std::unique_ptr<frmTimer> window;
+    // How the load left Timer1, before the fixture switched it off.
+    bool timerEnabledAtLoad = false;
+    int timerIntervalAtLoad = 0;
 
 private:
     qsizetype m_heardCount = 0;

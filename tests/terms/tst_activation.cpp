@@ -121,6 +121,7 @@ void TestActivation::tickGoesOnWhileTermsOpen()
     TermsWatch terms;
     frmTimer &w = f.w();
     w.Timer1->setInterval(20);
+    w.Timer1->setEnabled(true); // the real timer, which the terms window must not hold up
     w.show();
     QTRY_COMPARE(terms.shown, 1);
     const qint32 before = w.idleTicks;
@@ -191,6 +192,7 @@ void TestActivation::closingEitherWayLeavesScoreboardAlone()
     WindowFixture f;
     TermsWatch terms;
     frmTimer &w = f.w();
+    w.Timer1->setEnabled(true); // running, as the load leaves it
     w.show();
     QTRY_COMPARE(terms.shown, 1);
     if (byCloseBox) {

@@ -4,12 +4,13 @@
 #include <valgrind/valgrind.h>
 #endif
 
-// Whether the test runs under AddressSanitizer or valgrind. Both hold freed
-// memory back, so resident memory says nothing there, and both slow the
-// program down many times, so time limits meant to catch a hang must widen.
+// Whether the test runs under AddressSanitizer, ThreadSanitizer or valgrind.
+// All hold freed memory back, so resident memory says nothing there, and all
+// slow the program down many times, so time limits meant to catch a hang must
+// widen.
 inline bool underMemoryChecker()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return true;
 #elif __has_include(<valgrind/valgrind.h>)
     return RUNNING_ON_VALGRIND != 0;

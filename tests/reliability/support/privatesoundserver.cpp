@@ -92,29 +92,38 @@ void PrivateSoundServer::kill()
 void PrivateSoundServer::startRecording()
 {
     m_loudest = 0;
-    m_unread.clear();
+    m_recorded.clear();
     m_recorder.setProcessEnvironment(environment());
+    // At the rate the tone analysis of the sound tests reads.
     m_recorder.start(QStringLiteral("parec"),
                      {QStringLiteral("--device=%1.monitor").arg(Sink), "--raw", "--format=s16le",
-                      "--rate=16000", "--channels=1", "--latency-msec=10"});
-    m_recorder.waitForStarted();
+                      "--rate=48000", "--channels=1", "--latency-msec=10"});
+    // Back only once the recording flows, so nothing played after is missed.
+    if (m_recorder.waitForStarted())
+        m_recorder.waitForReadyRead(5000);
+}
+
+void PrivateSoundServer::drain()
+{
+    qsizetype i = m_recorded.size() & ~qsizetype(1);
+    m_recorded += m_recorder.readAllStandardOutput();
+    for (; i + 1 < m_recorded.size(); i += 2) {
+        const auto sample = qint16(quint8(m_recorded[i]) | quint8(m_recorded[i + 1]) << 8);
+        m_loudest = std::max(m_loudest, std::abs(int(sample)));
+    }
 }
 
 int PrivateSoundServer::loudestSoFar()
 {
-    m_unread += m_recorder.readAllStandardOutput();
-    qsizetype i = 0;
-    for (; i + 1 < m_unread.size(); i += 2) {
-        const auto sample = qint16(quint8(m_unread[i]) | quint8(m_unread[i + 1]) << 8);
-        m_loudest = std::max(m_loudest, std::abs(int(sample)));
-    }
-    m_unread.remove(0, i);
+    drain();
     return m_loudest;
 }
 
-void PrivateSoundServer::stopRecording()
+QByteArray PrivateSoundServer::stopRecording()
 {
     // SIGINT, so that the recorder hands over what it holds before it ends.
     ::kill(pid_t(m_recorder.processId()), SIGINT);
     m_recorder.waitForFinished(5000);
+    drain();
+    return m_recorded;
 }

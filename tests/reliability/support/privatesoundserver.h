@@ -20,21 +20,23 @@ public:
     void kill();
     bool running() const { return m_server.state() == QProcess::Running; }
 
-    // Records what reaches the sink; loudestSoFar() gives the loudest sample
-    // heard since the recording started (0 to 32767).
+    // Records what reaches the sink from the moment it returns; loudestSoFar() gives the loudest sample
+    // heard since the recording started (0 to 32767); stopRecording() all
+    // that was heard, as 16-bit mono samples at 48 kHz.
     void startRecording();
     int loudestSoFar();
-    void stopRecording();
+    QByteArray stopRecording();
 
 private:
     QProcessEnvironment environment() const;
     bool answers() const;
     void keepSinkAwake();
+    void drain();
 
     QTemporaryDir m_runtime;
     QProcess m_server;
     QProcess m_recorder;
     QProcess m_silence;
-    QByteArray m_unread;
+    QByteArray m_recorded;
     int m_loudest = 0;
 };
