@@ -175,6 +175,11 @@ def main():
     if args.save:
         with open(args.save, "w") as out:
             out.write("\n".join(lines) + "\n")
+    # A goal missed fails the run; a smoke run is too short to judge any.
+    missed = [line.split(" | ")[0].lstrip("| ") for line in lines if line.endswith("| NO |")]
+    if missed and not args.smoke:
+        print("goals missed: " + "; ".join(missed), file=sys.stderr)
+        sys.exit(1)
 
 
 if __name__ == "__main__":

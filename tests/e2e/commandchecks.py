@@ -115,12 +115,8 @@ def _pause_sounds(recorder, checks, group, t_held, paused_at, resumed_at, next_t
 def run_pick_up(session, recorder, checks, group):
     watcher, reader = session.watcher, session.reader
     before = reader.state(watcher.fresh())
-    for _ in range(2):
-        clicked = session.op.click_footer("pickup")
-        time.sleep(2.0)
-        if _tones(recorder, clicked - 0.2, clicked + 2.0):
-            break
-        session.op.note_repeat("the pick-up call")
+    clicked = session.op.click_footer("pickup")
+    time.sleep(2.0)
     after = reader.state(watcher.fresh())
     checks.check(group, "Pick up arrows changes nothing on the scoreboard", before == after,
                  "%s -> %s" % (describe(before), describe(after)))

@@ -81,8 +81,12 @@ class Desktop:
         self.width, self.height = width, height
         self.env = dict(env)
         self.xvfb = self._start_xvfb()
-        self.wm = procs.start("openbox-%d" % width, ["openbox", "--sm-disable"], self.env)
-        _wait_for(self._wm_ready, 15, "the window manager")
+        # openbox runs its start-up command once it manages the screen: only
+        # then does a new window get the focus, and so its first activation.
+        ready = os.path.join(procs.logdir, "wm-ready-%d" % width)
+        self.wm = procs.start("openbox-%d" % width,
+                              ["openbox", "--sm-disable", "--startup", "touch " + ready], self.env)
+        _wait_for(lambda: os.path.exists(ready), 15, "the window manager")
 
     def _start_xvfb(self):
         # A display in use makes Xvfb exit at once; the next number is tried.
@@ -102,11 +106,6 @@ class Desktop:
                 return proc
             self.procs.stop(proc)
         raise RuntimeError("no free X display among :71-:79")
-
-    def _wm_ready(self):
-        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                             env=self.env, capture_output=True, text=True)
-        return "window id" in out.stdout
 
     def close(self):
         self.procs.stop(self.wm)

@@ -57,12 +57,22 @@ def run_end(session, recorder, checks, group):
     expected = end_states("AB", "CD")
     segs = settle(segments(log))
 
-    def unseen(i, before, after):
-        # Only a state between screenshots too far apart to be sure of it; the
-        # tick lengths then show whether a tick really passed there.
-        return after.first - before.last > SPARSE
+    excusable = _ticks_heard(recorder, log, expected)
 
-    matched, excused = match(segs, [(e.state, e.flash) for e in expected], unseen)
+    def unseen(i, before, after):
+        # Only one state a tick brought between screenshots too far apart to
+        # be sure of it, and only where the sound proves that tick came: its
+        # beeps heard between those screenshots.
+        return (i in excusable and not unseen.used and after.first - before.last > SPARSE
+                and any(before.last - 0.3 <= t <= after.first + 0.3 for t in excusable[i]))
+    unseen.used = False
+
+    def excuse(i, before, after):
+        ok = unseen(i, before, after)
+        unseen.used = unseen.used or ok
+        return ok
+
+    matched, excused = match(segs, [(e.state, e.flash) for e in expected], excuse)
     checks.check(group, "the screen goes through the end's states one tick at a time, in order",
                  matched is not None, _seen(segs, matched, excused, expected))
     if matched:
@@ -79,20 +89,64 @@ def _seen(segs, matched, excused, expected):
                      % (describe(expected[i].state), gap) for i, gap in excused)
 
 
+def _ticks_heard(recorder, log, expected):
+    """For each state whose tick sounds beeps: the times the last beep of
+    such a pattern was heard during the end."""
+    if not log:
+        return {}
+    bursts = clusters([t for t in recorder.tones()
+                       if t.kind == "beep" and log[0][0] <= t.start <= log[-1][0]])
+    return {i: [b[-1].start for b in bursts if len(b) == e.beeps]
+            for i, e in enumerate(expected) if e.beeps}
+
+
+# The tick each expected state is brought by (the idle state before Start: 0;
+# the closing step shows its red 0 and the end's last state in one tick).
+def _tick_of(i, expected):
+    return min(i, len(expected) - 2)
+
+
+PERIOD_TOLERANCE = 0.02
+LONGEST_STATE = 1.3
+
+
 def check_tick_lengths(matched, expected, checks, group):
-    """Each state holds for about one tick: a state shown for two ticks in a
-    row would be one segment twice as long. Across a state no screenshot
-    caught, the two ticks must still take about two seconds; had the program
-    skipped that state, they would take one."""
-    ticks = [(i, seg.first - exp.delay) for i, (seg, exp) in enumerate(zip(matched, expected))
-             if i > 0 and seg is not None and not exp.flash]
-    steps = [i for i, exp in enumerate(expected) if i > 0 and not exp.flash]
-    spans = [(steps.index(j) - steps.index(i), (b - a) / (steps.index(j) - steps.index(i)))
-             for (i, a), (j, b) in zip(ticks, ticks[1:])]
-    ok = spans and all(0.35 <= x <= 1.75 if n == 1 else 0.75 <= x <= 1.25 for n, x in spans)
-    checks.check(group, "each of those states holds for one tick", ok,
-                 "lengths " + ", ".join("%.2f" % x if n == 1 else "%.2f (x%d)" % (x, n)
-                                        for n, x in spans))
+    """The ticks of the end keep a one-second beat: the moments the screen
+    changed, fitted to a grid, give its period within 2 %; and no state stays
+    up longer than 1.3 s, except the one before a tick whose two beeps hold
+    the window 500 ms before it repaints."""
+    points = []
+    for i, (seg, exp) in enumerate(zip(matched, expected)):
+        if i > 0 and seg is not None and not exp.flash:
+            points.append((_tick_of(i, expected), seg.first - exp.delay))
+    period = _slope(points)
+    checks.check(group, "the end's ticks fit a grid of 1000 ms +-2 %",
+                 period is not None and abs(period - 1.0) <= PERIOD_TOLERANCE,
+                 "period %s over %d ticks" % ("%.0f ms" % (period * 1000) if period else "unknown",
+                                             len(points)))
+    shown = [(i, seg) for i, seg in enumerate(matched)
+             if seg is not None and not expected[i].flash]
+    long = []
+    for (i, seg), (j, nxt) in zip(shown, shown[1:]):
+        if i == 0:
+            continue
+        # A state excused between them took a tick of its own.
+        allowed = LONGEST_STATE + expected[j].delay + (_tick_of(j, expected) - _tick_of(i, expected) - 1)
+        if nxt.first - seg.first > allowed:
+            long.append("%s for %.2f s" % (describe(expected[i].state), nxt.first - seg.first))
+    checks.check(group, "no state of the end stays up longer than a tick allows", not long,
+                 "; ".join(long))
+
+
+def _slope(points):
+    """Least-squares slope of (tick, time) points, in seconds per tick."""
+    if len(points) < 3:
+        return None
+    n = len(points)
+    mx = sum(k for k, _ in points) / n
+    my = sum(t for _, t in points) / n
+    sxx = sum((k - mx) ** 2 for k, _ in points)
+    return sum((k - mx) * (t - my) for k, t in points) / sxx if sxx else None
 
 
 def _change_windows(segs, matched, expected, slack=0.3):

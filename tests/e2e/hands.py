@@ -21,7 +21,6 @@ class Operator:
         self.watcher = watcher
         self.reader = reader
         self.position = None
-        self.repeats = []  # clicks that had to be made again
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *map(str, args)], env=self.env,
@@ -88,37 +87,24 @@ class Operator:
         raise AssertionError("the footer banner never gave way to the pointer")
 
     def click_footer(self, name, shows=None, what=""):
-        """Uncovers the footer and clicks one of its images; returns the time
-        of the click. The pointer then goes back over the bare footer so no
-        tooltip covers anything. With `shows`, see `confirm`."""
-        def attempt():
-            self.uncover_footer()
-            moment = self.click(*self.layout.images[name].centre())
-            self.move(*self.layout.footer_spot)
-            return moment
-        return self.confirm(attempt, shows, what)
+        """Uncovers the footer (a fresh screenshot shows it bare, so the image
+        takes the click) and clicks one of its images; returns the time of the
+        click. The pointer then goes back over the bare footer so no tooltip
+        covers anything. With `shows`, see `confirm`."""
+        self.uncover_footer()
+        moment = self.click(*self.layout.images[name].centre())
+        self.move(*self.layout.footer_spot)
+        return self.confirm(moment, shows, what)
 
     def click_panel(self, spot, shows, what):
-        return self.confirm(lambda: self.click(*spot), shows, what)
+        return self.confirm(self.click(*spot), shows, what)
 
-    def confirm(self, attempt, shows, what, tries=3):
-        """Repeats a click whose effect shows at once until a screenshot passes
-        `shows`. Now and then a click made while the machine is very busy
-        never reaches the program; such a repeat is counted and reported."""
-        for _ in range(tries):
-            moment = attempt()
-            if shows is None:
-                return moment
-            try:
-                self.watcher.wait_until(shows, 2.0, what)
-                return moment
-            except AssertionError:
-                self.note_repeat(what)
-        raise AssertionError("the screen never showed " + what)
-
-    def note_repeat(self, what):
-        self.repeats.append(what)
-        print("note: no sign of %s after a click; clicking again" % what, flush=True)
+    def confirm(self, moment, shows, what):
+        """A click whose effect shows at once must show it within 2 s: a click
+        without its effect fails the run. Returns the time of the click."""
+        if shows is not None:
+            self.watcher.wait_until(shows, 2.0, what + " after the click")
+        return moment
 
     def leave_footer(self):
         self.move(*self.layout.display_spot)

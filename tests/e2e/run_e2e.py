@@ -94,7 +94,6 @@ def other_screen(procs, env, args, checks, sizes, width, height):
 
 
 def _leave_record(session, args, name):
-    args.repeats += session.op.repeats
     if session.app.poll() is None:
         try:
             save_png(session.env, os.path.join(args.root, "last-%s.png" % name))
@@ -110,7 +109,6 @@ class Args:
         self.keep = "--keep" in argv
         self.slow = os.environ.get("TARVELON_E2E_SANITIZED") == "1"
         self.close_limit = 2.0 if self.slow else 1.0
-        self.repeats = []
 
 
 def main(argv):
@@ -151,9 +149,6 @@ def main(argv):
         signal.alarm(0)
         procs.stop_all()
     ok = checks.summary()
-    if args.repeats:
-        print("clicks made twice because the first showed no effect: %s"
-              % ", ".join(args.repeats))
     print("took %.0f s" % (time.monotonic() - began))
     if ok and not args.keep:
         shutil.rmtree(args.root, ignore_errors=True)

@@ -42,19 +42,14 @@ class Session:
     def accept_terms(self, checks, group):
         """Handles the terms-of-use window the way a user does: the close
         button must refuse until the box is ticked, then close the window."""
+        # The window manager is ready before the program starts (Desktop), so
+        # the scoreboard is activated by itself and its first activation opens
+        # the terms: nothing may help it along.
         window = self.op.wait_window(TERMS_TITLE, 10 if self.slow else 5)
-        activated = ""
-        if window is None:
-            # The window manager now and then leaves a window that maps while
-            # it starts unfocused; a click activates the scoreboard, as a
-            # user's would, and its first activation opens the terms.
-            self.op.click(*self.layout.display_spot)
-            window = self.op.wait_window(TERMS_TITLE, 5)
-            activated = "after a click activated the scoreboard"
-        if not checks.check(group, "the terms-of-use window opens at start-up",
-                            window is not None,
-                            activated if window else "no window titled %r" % TERMS_TITLE):
-            return
+        if not checks.check(group, "the terms-of-use window opens at start-up by itself",
+                            window is not None, "" if window else "no window titled %r" % TERMS_TITLE):
+            raise RuntimeError("no terms window, so nothing else can be driven")
+        self._wait_placed(window)
         x, y, w, h = self.op.geometry(window)
         left = (self.layout.width - w) / 2
         top = (self.layout.height - h) / 2
@@ -69,36 +64,35 @@ class Session:
                      self.op.windows(TERMS_TITLE))
         self.op.click(*tick)
         time.sleep(0.3)
-        # A lost click is made again: first the button's, then the box's (once
-        # ticked, the button stays enabled even if the box is unticked).
-        for again in (None, close, tick):
-            if again == tick:
-                self.op.note_repeat("the terms box ticked")
-                self.op.click(*tick)
-                time.sleep(0.3)
-            elif again == close:
-                self.op.note_repeat("the terms window closing")
-            self.op.click(*close)
-            deadline = time.monotonic() + 3
-            while self.op.windows(TERMS_TITLE) and time.monotonic() < deadline:
-                time.sleep(0.1)
-            if not self.op.windows(TERMS_TITLE):
-                break
+        self.op.click(*close)
+        deadline = time.monotonic() + 3
+        while self.op.windows(TERMS_TITLE) and time.monotonic() < deadline:
+            time.sleep(0.1)
         checks.check(group, "ticking the box lets 'Cerrar ventana' close the window",
                      not self.op.windows(TERMS_TITLE))
+
+    def _wait_placed(self, window):
+        """Until the window manager has placed the window (its position holds
+        for two looks running) and made it the active one, so that clicks land
+        where they are aimed and are taken."""
+        placed = None
+        for _ in range(50):
+            where = self.op.geometry(window)
+            active = self.op.xdotool("getactivewindow").strip()
+            if where == placed and active == str(window):
+                return
+            placed = where
+            time.sleep(0.2)
+        raise RuntimeError("the terms window never settled as the active window")
 
     def running_set_shown(self, frame):
         return self.reader.footer(frame) == RUNNING_SET | {"config", "close"}
 
     def close_with_image(self, checks, group, limit):
         """Clicks the grey cross; the process must be gone within `limit` s."""
-        for attempt in range(2):
-            moment = self.op.click_footer("close")
-            while self.app.poll() is None and time.monotonic() - moment < limit + 3:
-                time.sleep(0.02)
-            if self.app.poll() is not None or attempt or not self.op.windows(MAIN_TITLE):
-                break
-            self.op.note_repeat("the program closing")
+        moment = self.op.click_footer("close")
+        while self.app.poll() is None and time.monotonic() - moment < limit + 3:
+            time.sleep(0.02)
         took = time.monotonic() - moment
         code = self.app.poll()
         checks.check(group, "the close image ends the program within %.1f s" % limit,

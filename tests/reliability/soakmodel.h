@@ -123,10 +123,14 @@ public:
 
 private:
     bool panelOpen() const { return !m_w.FraDatos->isHidden(); }
+    // The panel takes 16-bit times, and counted ones of at most three digits.
     bool panelValid() const
     {
-        return ParseSeconds(m_w.TxtPrep->text()) && ParseSeconds(m_w.TxtSegundos->text())
-               && ParseSeconds(m_w.TxtAviso->text());
+        const auto counted = [](const QLineEdit *box) {
+            const std::optional<qint16> seconds = ParseSeconds(box->text());
+            return seconds && *seconds <= 999;
+        };
+        return counted(m_w.TxtPrep) && counted(m_w.TxtSegundos) && ParseSeconds(m_w.TxtAviso->text());
     }
     void reload()
     {

@@ -85,18 +85,15 @@ start_program() {
   (cd "$(dirname "$program")" && exec "$@") >"$workdir/program.log" 2>&1 &
   program_pid=$!
   started+=("$program_pid")
+  # openbox is ready before the program starts (start_display), so the
+  # scoreboard is activated by itself and its first activation opens the
+  # terms: nothing may help it along.
   local terms='^Condiciones de uso$'
-  if ! wait_for 15 xdotool search --onlyvisible --name "$terms"; then
-    # Now and then openbox leaves a window that maps during its own start-up
-    # unfocused; a click on the scoreboard activates it, as a user's would.
-    echo "no terms window after 15 s; clicking the scoreboard to activate it" >&2
-    xdotool mousemove 330 560 click 1 || true
-    wait_for 15 xdotool search --onlyvisible --name "$terms" || {
-      xwininfo -root -tree | grep -v "has no name" >&2
-      cat "$workdir/program.log" >&2
-      fail "the program showed no terms window"
-    }
-  fi
+  wait_for 15 xdotool search --onlyvisible --name "$terms" || {
+    xwininfo -root -tree | grep -v "has no name" >&2
+    cat "$workdir/program.log" >&2
+    fail "the program showed no terms window by itself"
+  }
 }
 
 # Where the window $1 sits on the screen: "X Y".
@@ -106,27 +103,24 @@ window_origin() {
 }
 
 # Ticks the acceptance box of the terms window and closes it, as a user does,
-# once the window manager has placed it (its position has settled). On a loaded
-# machine a click can land before the window takes it: try again a few times.
+# once the window manager has placed it (its position has settled) and made it
+# the active window. One try: a click without its effect fails the test.
 accept_terms() {
-  local id x y placed="" attempt
+  local id x y placed=""
   local terms='^Condiciones de uso$'
   wait_for 10 xdotool search --onlyvisible --name "$terms" || fail "no terms window shown"
   id=$(xdotool search --onlyvisible --name "$terms" | head -1)
   for _ in $(seq 50); do
     sleep 0.2
-    [ "$(window_origin "$id")" = "$placed" ] && break
+    [ "$(window_origin "$id")" = "$placed" ] && [ "$(xdotool getactivewindow)" = "$id" ] && break
     placed=$(window_origin "$id")
   done
-  for attempt in 1 2 3 4; do
-    read -r x y <<<"$(window_origin "$id")"
-    xdotool mousemove $((x + 20)) $((y + 379)) click 1
-    sleep 0.5
-    xdotool mousemove $((x + 452)) $((y + 374)) click 1
-    wait_for 5 bash -c "! xdotool search --onlyvisible --name '$terms'" && return 0
-    echo "the terms window is still open after attempt $attempt" >&2
-  done
-  fail "the terms window did not close"
+  read -r x y <<<"$(window_origin "$id")"
+  xdotool mousemove $((x + 20)) $((y + 379)) click 1
+  sleep 0.5
+  xdotool mousemove $((x + 452)) $((y + 374)) click 1
+  wait_for 5 bash -c "! xdotool search --onlyvisible --name '$terms'" ||
+    fail "the terms window did not close after the box was ticked and the button clicked"
 }
 
 # Uncovers the footer as an operator does (pointer over the display, down onto
@@ -145,21 +139,10 @@ click_start() { click_footer 330 701; }
 click_pick_up() { click_footer 560 703; }
 click_close() { click_footer 974 701; }
 
-# Closes the program with its close image and waits for it to end. A heavily
-# loaded machine may deliver the click while the footer banner is back over
-# the image, so the click is given again while the program still runs.
+# Closes the program with its close image and waits for it to end: one
+# click, given once the footer is uncovered; a click without its effect fails.
 close_program() {
-  local attempt
-  for attempt in 1 2 3; do
-    click_close
-    local until=$((SECONDS + 10))
-    while kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid")" != Z ]; do
-      [ $SECONDS -lt $until ] || break
-      sleep 0.1
-    done
-    kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid")" != Z ] || break
-    echo "the program still runs after close click $attempt" >&2
-  done
+  click_close
   await_program 20
 }
 

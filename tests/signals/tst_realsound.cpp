@@ -48,7 +48,7 @@ constexpr double SpacingToleranceMs = 60;
 // How late the first sound may be heard after the call that plays it: the
 // null sink's own latency, kept near 10 ms by the stream of silence, the
 // recorder's, and the player's hand-over to its thread.
-const double LatestOnsetMs = double(hangLimitMs(100, 3));
+const double LatestOnsetMs = double(hangLimitMs(100, 5));
 constexpr std::chrono::milliseconds PatientWait{3000};
 const char *const Missing = "no-such-sound.wav";
 
