@@ -8,6 +8,9 @@ from reader import State, describe
 from timeline import spacing_ok, spacings
 
 ALWAYS = {"config", "close"}
+# How late a beep may be heard after the click that plays it: the click's way
+# through the X server and the null sink's latency.
+LATEST_SOUND = 0.15
 
 
 def _next_change(watcher, state, since, timeout=3.0):
@@ -104,7 +107,7 @@ def _pause_sounds(recorder, checks, group, t_held, paused_at, resumed_at, next_t
                  "heard %s, red lamp at %.3f" % (pause, t_held), sound=True)
     cont = _tones(recorder, resumed_at - 0.05, next_tick - 0.1)
     checks.check(group, "continuing sounds one beep at once",
-                 len(cont) == 1 and cont[0].kind == "beep" and cont[0].start - resumed_at <= 0.4,
+                 len(cont) == 1 and cont[0].kind == "beep" and cont[0].start - resumed_at <= LATEST_SOUND,
                  "heard %s after the click at %.3f" % (cont, resumed_at), sound=True)
     stop = _tones(recorder, finished_at - 0.05, t_stop + 1.0)
     checks.check(group, "Finish sounds one beep, on the next tick",
@@ -123,5 +126,5 @@ def run_pick_up(session, recorder, checks, group):
     tones = _tones(recorder, clicked - 0.2, clicked + 2.0)
     checks.check(group, "Pick up arrows sounds three beeps 500 ms apart",
                  len(tones) == 3 and all(t.kind == "beep" for t in tones)
-                 and spacing_ok(tones) and tones[0].start - clicked <= 0.4,
+                 and spacing_ok(tones) and tones[0].start - clicked <= LATEST_SOUND,
                  "heard %s (%s)" % (tones, spacings(tones)), sound=True)

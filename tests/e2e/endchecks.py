@@ -127,13 +127,16 @@ def check_tick_lengths(matched, expected, checks, group):
     shown = [(i, seg) for i, seg in enumerate(matched)
              if seg is not None and not expected[i].flash]
     long = []
-    for (i, seg), (j, nxt) in zip(shown, shown[1:]):
+    for (i, seg), (j, _) in zip(shown, shown[1:]):
         if i == 0:
             continue
-        # A state excused between them took a tick of its own.
+        # A state excused after it took a tick of its own. The state was
+        # certainly up from its first screenshot to its last; a gap between
+        # screenshots never counts against it.
         allowed = LONGEST_STATE + expected[j].delay + (_tick_of(j, expected) - _tick_of(i, expected) - 1)
-        if nxt.first - seg.first > allowed:
-            long.append("%s for %.2f s" % (describe(expected[i].state), nxt.first - seg.first))
+        if seg.last - seg.first > allowed:
+            long.append("%s in screenshots %.2f s apart" % (describe(expected[i].state),
+                                                           seg.last - seg.first))
     checks.check(group, "no state of the end stays up longer than a tick allows", not long,
                  "; ".join(long))
 
@@ -149,16 +152,23 @@ def _slope(points):
     return sum((k - mx) * (t - my) for k, t in points) / sxx if sxx else None
 
 
+# How late a beep may be heard after the tick that plays it: the null sink's
+# own latency, kept near 10 ms by the stream of silence, and the player's
+# hand-over to its thread.
+LATEST_BEEP = 0.1
+
+
 def _change_windows(segs, matched, expected, slack=0.3):
     """For each state a tick brought: when the screen changed to it, between
-    the last screenshot of the state before and the first of this one, with
-    some slack for the sound's own latency. A tick's beeps, the last of a pair
-    included, sound just before its repaint."""
+    the last screenshot of the state before and the first of this one. A
+    tick's beeps, the last of a pair included, sound just before its repaint,
+    so the last one must be heard by LATEST_BEEP after the first screenshot
+    of the new state; earlier, `slack` allows for sparse screenshots."""
     windows = {}
     for i, seg in enumerate(matched):
         if i > 0 and seg is not None and not expected[i].flash:
             before = segs[segs.index(seg) - 1]
-            windows[i] = (before.last - slack, seg.first + slack)
+            windows[i] = (before.last - slack, seg.first + LATEST_BEEP)
     return windows
 
 
