@@ -192,6 +192,8 @@ protected:
     bool event(QEvent *event) override;
     // The key table while the panel is hidden; Return in the open panel closes it.
     void keyPressEvent(QKeyEvent *event) override;
+    // Each showing is checked a moment later (mainwindow/startup.cpp).
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Building the controls (mainwindow/build*.cpp).
@@ -210,6 +212,8 @@ private:
     void onLoad();
     void fitToScreen();
     void adaptCountdownToScreen();
+    // Shows the window again if the window system has still not mapped it.
+    void showAgainIfUnmapped();
 
     // Panel validation (controls/panel.cpp): a time whose value does not fit
     // is marked and focused, and the panel stays open. False when refused.

@@ -8,11 +8,17 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <limits>
 
 namespace {
+
+// Long enough for a window manager to map a window, short enough that a black
+// screen is not left standing.
+constexpr int MapCheckMs = 1500;
 
 // Screen pixels from twips, both rounded half to even first, as a 16-bit count.
 qint16 pixelCount(float twips, float perPixel)
@@ -97,6 +103,25 @@ void frmTimer::adaptCountdownToScreen()
         }
         m_twips.setLeft(LblNumeros, m_twips.left(LblNumeros) - 1500);
     }
+}
+
+void frmTimer::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(MapCheckMs, this, &frmTimer::showAgainIfUnmapped);
+}
+
+void frmTimer::showAgainIfUnmapped()
+{
+    // A window manager that is still starting can lose the request that maps
+    // a new window; it then stays unmapped and the screen black. Showing it
+    // again asks once more, and the next showing is checked in turn.
+    const QWindow *handle = windowHandle();
+    if (m_unloaded || isHidden() || isMinimized() || !handle || handle->isExposed())
+        return;
+    hide();
+    show();
+    activateWindow();
 }
 
 void frmTimer::onImgcerrarClick()
