@@ -4,6 +4,7 @@
 
 #include "keylegend.h"
 #include "keymap.h"
+#include "keyrepeatfilter.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/pointerhider.h"
 
@@ -14,6 +15,7 @@ using namespace std::chrono_literals;
 void frmTimer::buildKeyboard()
 {
     keyLegend = new KeyLegend(FraPie);
+    installEventFilter(new KeyRepeatFilter(this));
     new PointerHider(this, 3s);
 }
 

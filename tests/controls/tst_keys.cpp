@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -58,18 +59,29 @@ struct ActiveWindow : WindowFixture
     // A key pressed and released on the window, routed as a real one.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        // A few milliseconds apart, as no hand is faster: a press in the same
+        // millisecond as the release before it counts as the keyboard's repeat.
+        QThread::msleep(2);
         QTest::keyClick(window->windowHandle(), key, modifiers);
     }
 
     // A key held down: its first press, then the presses the keyboard repeats.
-    void hold(Qt::Key key, int repeats)
+    // Repeats come marked as such, or (as X11 may deliver them) unmarked,
+    // each after a release with the same time stamp.
+    void hold(Qt::Key key, int repeats, bool marked = true)
     {
-        for (int i = 0; i <= repeats; ++i) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), i > 0);
-            QCoreApplication::sendEvent(window.get(), &press);
+        const auto send = [this, key](QEvent::Type type, bool autoRepeat, quint64 at) {
+            QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+            event.setTimestamp(at);
+            QCoreApplication::sendEvent(window.get(), &event);
+        };
+        send(QEvent::KeyPress, false, 1000);
+        for (int i = 1; i <= repeats; ++i) {
+            if (!marked)
+                send(QEvent::KeyRelease, false, 1000 + 40 * i);
+            send(QEvent::KeyPress, marked, 1000 + 40 * i);
         }
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &release);
+        send(QEvent::KeyRelease, false, 1000 + 40 * repeats + 30);
     }
 
     bool active = false;
@@ -379,6 +391,14 @@ void TestKeys::autoRepeatRepeatsNothing()
     const QString once = transcript(state, [key](ActiveWindow &f) { f.hold(key, 0); });
     const QString held = transcript(state, [key](ActiveWindow &f) { f.hold(key, 5); });
     QCOMPARE(held, once);
+    const QString unmarked = transcript(state, [key](ActiveWindow &f) { f.hold(key, 5, false); });
+    QCOMPARE(unmarked, once);
+    // Pressed twice by hand, the key acts twice.
+    const QString twice = transcript(state, [key](ActiveWindow &f) {
+        f.hold(key, 0);
+        f.hold(key, 0);
+    });
+    QCOMPARE_NE(twice, once);
 }
 
 void TestKeys::legendShowsForFiveSeconds()
