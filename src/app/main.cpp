@@ -1,4 +1,6 @@
 #include "app/options.h"
+#include "console/consolewindow.h"
+#include "console/placement.h"
 #include "mainwindow/frmtimer.h"
 #include "network/networklink.h"
 #include "signals/soundplayer.h"
@@ -71,5 +73,10 @@ int main(int argc, char *argv[])
 #ifdef TARVELON_TRACE
     app.watch(window);
 #endif
+    if (options.console) {
+        auto *console = new ConsoleWindow(window); // the scoreboard owns it
+        placeConsole(*console, screen);
+        console->show();
+    }
     return QApplication::exec();
 }

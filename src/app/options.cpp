@@ -9,6 +9,7 @@ namespace {
 
 const QString ScreenName = QStringLiteral("screen");
 const QString ListScreensName = QStringLiteral("list-screens");
+const QString ConsoleName = QStringLiteral("console");
 
 void declareOptions(QCommandLineParser &parser)
 {
@@ -19,6 +20,10 @@ void declareOptions(QCommandLineParser &parser)
                                      "--list-screens gives it or a number from 1."),
                       QStringLiteral("screen")});
     parser.addOption({ListScreensName, QStringLiteral("List the screens and exit.")});
+    parser.addOption({ConsoleName,
+                      QStringLiteral("Also open the operator's console: a window with a miniature "
+                                     "of the scoreboard, its commands, the panel's settings and "
+                                     "the keys, on another screen when there is one.")});
     NetworkOptions::declare(parser);
 }
 
@@ -72,6 +77,7 @@ QString readOptions(const QCommandLineParser &parser, const QList<ScreenEntry> &
         if (options.screen < 0)
             return QStringLiteral("no screen %1; %2").arg(quoted(wanted), screensInOneLine(screens));
     }
+    options.console = parser.isSet(ConsoleName);
     QString error;
     const std::optional<NetworkOptions> network = NetworkOptions::read(parser, &error);
     if (!network)

@@ -27,7 +27,8 @@ struct ScreenEntry
 // one-line error there, so the program exits with status 2 before any window.
 struct Options
 {
-    int screen = -1; // index into the screens for the scoreboard; -1: the default
+    int screen = -1;        // index into the screens for the scoreboard; -1: the default
+    bool console = false;   // also open the operator's console
     NetworkOptions network; // leading or following a hall through a broker
 };
 

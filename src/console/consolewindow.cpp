@@ -1,0 +1,139 @@
+#include "console/consolewindow.h"
+
+#include "console/keytable.h"
+#include "console/miniature.h"
+#include "console/nextwords.h"
+#include "console/panelsettings.h"
+#include "mainwindow/frmtimer.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The footer's commands in footer order, with the words of their tooltips.
+const std::pair<Command, const char *> FooterCommands[] = {
+    {Command::Start, QT_TRANSLATE_NOOP("ConsoleWindow", "Start")},
+    {Command::Pause, QT_TRANSLATE_NOOP("ConsoleWindow", "Pause/continue")},
+    {Command::Next, QT_TRANSLATE_NOOP("ConsoleWindow", "Next")},
+    {Command::Finish, QT_TRANSLATE_NOOP("ConsoleWindow", "Finish")},
+    {Command::PickUp, QT_TRANSLATE_NOOP("ConsoleWindow", "Pick up arrows")},
+};
+
+} // namespace
+
+ConsoleWindow::ConsoleWindow(frmTimer &board)
+    : QWidget(&board, Qt::Window)
+    , m_board(board)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Shown beside the scoreboard, it must not take the activation that opens the terms.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(tr("Tarvelon console"));
+
+    m_miniature = new Miniature(this);
+    m_next = new QLabel(this);
+    QFont large = m_next->font();
+    large.setPointSizeF(large.pointSizeF() * 1.3);
+    m_next->setFont(large);
+    m_panel = new PanelSettings(board, this);
+    auto *tabs = new QTabWidget(this);
+    tabs->addTab(m_panel, tr("Panel"));
+    tabs->addTab(buildKeyTable(), tr("Keys"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_miniature, 1);
+    layout->addWidget(m_next);
+    layout->addWidget(buildCommands());
+    layout->addWidget(tabs);
+
+    connect(&board, &frmTimer::visibleChanged, this, &ConsoleWindow::showScoreboard);
+    connect(&board, &frmTimer::commandsChanged, this, &ConsoleWindow::refreshCommands);
+    board.installEventFilter(this);
+    showScoreboard(board.visible());
+}
+
+ConsoleWindow::~ConsoleWindow() = default;
+
+QWidget *ConsoleWindow::buildCommands()
+{
+    auto *row = new QWidget(this);
+    auto *grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int column = 0;
+    for (const auto &[command, words] : FooterCommands) {
+        auto *button = new QPushButton(tr(words), row);
+        connect(button, &QPushButton::clicked, this, [this, command = command] {
+            m_board.perform(command);
+            refreshCommands();
+        });
+        grid->addWidget(button, 0, column++);
+        m_buttons.append(std::pair{command, button});
+    }
+    return row;
+}
+
+QWidget *ConsoleWindow::buildKeyTable()
+{
+    auto *table = new QWidget(this);
+    auto *grid = new QGridLayout(table);
+    int row = 0;
+    for (const KeyRow &keys : keyTable()) {
+        auto *left = new QLabel(keys.keys, table);
+        QFont bold = left->font();
+        bold.setBold(true);
+        left->setFont(bold);
+        grid->addWidget(left, row, 0);
+        grid->addWidget(new QLabel(keys.action, table), row++, 1);
+    }
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    return table;
+}
+
+QPushButton *ConsoleWindow::button(Command command) const
+{
+    for (const auto &[each, button] : m_buttons) {
+        if (each == command)
+            return button;
+    }
+    return nullptr;
+}
+
+QString ConsoleWindow::nextWords() const { return m_next->text(); }
+
+void ConsoleWindow::showScoreboard(const VisibleScoreboard &shown)
+{
+    m_miniature->display(shown);
+    const QString words = nextInWords(shown);
+    if (m_next->text() != words)
+        m_next->setText(words);
+    refreshCommands();
+}
+
+void ConsoleWindow::refreshCommands()
+{
+    for (const auto &[command, button] : std::as_const(m_buttons))
+        button->setEnabled(m_board.isAvailable(command));
+    m_panel->refresh();
+}
+
+bool ConsoleWindow::event(QEvent *event)
+{
+    // The terms window holds all input while it is open, and the commands with it.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        refreshCommands();
+    return QWidget::event(event);
+}
+
+bool ConsoleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The scoreboard unloaded: the console goes with it.
+    if (watched == &m_board && event->type() == QEvent::Hide && m_board.isUnloaded())
+        close();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "controls/command.h"
+#include "signals/visiblescoreboard.h"
+
+#include <QWidget>
+
+class Miniature;
+class PanelSettings;
+class QLabel;
+class QPushButton;
+class frmTimer;
+
+// The operator's console: an ordinary window beside the scoreboard with a
+// miniature of what the audience sees, what comes next in words, the commands
+// and the configuration panel's settings as buttons and fields, and the keys.
+// It acts on the scoreboard only through its command entry and the panel's own
+// fields, and offers a command exactly when the footer does. It belongs to the
+// scoreboard window, stays above it and closes with it.
+class ConsoleWindow : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ConsoleWindow)
+public:
+    explicit ConsoleWindow(frmTimer &board);
+    ~ConsoleWindow() override;
+
+    // The button for a footer command (not Config or Quit), for tests and keys.
+    QPushButton *button(Command command) const;
+    Miniature *miniature() const { return m_miniature; }
+    PanelSettings *panelSettings() const { return m_panel; }
+    // The words of what comes next.
+    QString nextWords() const;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildCommands();
+    QWidget *buildKeyTable();
+    void showScoreboard(const VisibleScoreboard &shown);
+    // Enables each command button exactly while its command is available.
+    void refreshCommands();
+
+    frmTimer &m_board;
+    Miniature *m_miniature = nullptr;
+    QLabel *m_next = nullptr;
+    PanelSettings *m_panel = nullptr;
+    QList<std::pair<Command, QPushButton *>> m_buttons;
+};

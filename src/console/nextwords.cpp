@@ -1,0 +1,48 @@
+#include "console/nextwords.h"
+
+namespace {
+
+using Stage = VisibleScoreboard::Stage;
+
+// A pair's letters where they tell the operator something: not in "Without
+// ends", which shows A and B throughout.
+QString pairOf(const VisibleScoreboard &shown, const QString &letters)
+{
+    return shown.mode == VisibleScoreboard::Mode::Single ? QString() : QLatin1Char(' ') + letters;
+}
+
+QString stageWords(const VisibleScoreboard &shown, Stage stage, const QString &letters)
+{
+    switch (stage) {
+    case Stage::Preparation: return QStringLiteral("preparation") + pairOf(shown, letters);
+    case Stage::Shooting: return QStringLiteral("shooting") + pairOf(shown, letters);
+    case Stage::EndOver: return QStringLiteral("the end is over");
+    }
+    return {};
+}
+
+// The stage under way, by the phase of the end.
+QString currentWords(const VisibleScoreboard &shown)
+{
+    const bool preparing = shown.phase == 1 || shown.phase == 3;
+    const QString stage = preparing ? QStringLiteral("Preparation") : QStringLiteral("Shooting");
+    return QStringLiteral("%1%2 %3 s").arg(stage, pairOf(shown, shown.letters),
+                                          shown.number.trimmed());
+}
+
+} // namespace
+
+QString nextInWords(const VisibleScoreboard &shown)
+{
+    const QString next = stageWords(shown, shown.next, shown.nextLetters);
+    if (shown.run == VisibleScoreboard::Run::Idle)
+        return QStringLiteral("Idle; Start begins with ") + next;
+    if (shown.phase < 1 || shown.phase > 4)
+        return QStringLiteral("Starting: ") + next + QStringLiteral(" at the next second");
+    // Within a pair's turn the shooting that follows is that pair's own.
+    const QString then = shown.next == Stage::Shooting ? QStringLiteral("shooting") : next;
+    const QString now = currentWords(shown) + QStringLiteral(", then ") + then;
+    if (shown.run == VisibleScoreboard::Run::Paused)
+        return QStringLiteral("Paused: ") + now.left(1).toLower() + now.mid(1);
+    return now;
+}
