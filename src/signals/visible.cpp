@@ -40,14 +40,26 @@ void frmTimer::fillNextStage(VisibleScoreboard &shown) const
     Stage next = Stage::Preparation;
     bool ab = firstPairAb();
     if (shown.run != VisibleScoreboard::Run::Idle) {
+        // The tick that ends a stage already sets the next phase; until that
+        // phase's own first tick has run (its entry flag), its stage is still next.
         switch (phase) {
         case 1: next = Stage::Shooting; break;
         case 2:
+            if (stateEntered2 == 0) {
+                next = Stage::Shooting;
+                break;
+            }
             next = single ? Stage::EndOver : Stage::Preparation;
             ab = single || secondPairAb();
             break;
-        case 3: next = Stage::Shooting; ab = secondPairAb(); break;
-        case 4: next = Stage::EndOver; ab = secondPairAb(); break;
+        case 3:
+            next = stateEntered3 == 0 ? Stage::Preparation : Stage::Shooting;
+            ab = secondPairAb();
+            break;
+        case 4:
+            next = stateEntered4 == 0 ? Stage::Shooting : Stage::EndOver;
+            ab = secondPairAb();
+            break;
         default: break;
         }
     }

@@ -62,13 +62,13 @@ void TestVisibleScoreboard::followsWholeEnd()
 
     const QList<QStringList> expected = {
         {"yellow [  2] yellow AB | phase 1 running ends-ab, next shooting AB"},
-        {"yellow [  1] yellow AB | phase 2 running ends-ab, next preparation CD"},
+        {"yellow [  1] yellow AB | phase 2 running ends-ab, next shooting AB"},
         {"green [  3] green AB | phase 2 running ends-ab, next preparation CD"},
         {"green [  2] green AB | phase 2 running ends-ab, next preparation CD"},
         {"yellow [  1] yellow AB | phase 2 running ends-ab, next preparation CD"},
-        {"red [  0] yellow AB | phase 3 running ends-ab, next shooting CD"},
+        {"red [  0] yellow AB | phase 3 running ends-ab, next preparation CD"},
         {"yellow [  2] yellow CD | phase 3 running ends-ab, next shooting CD"},
-        {"yellow [  1] yellow CD | phase 4 running ends-ab, next end-over CD"},
+        {"yellow [  1] yellow CD | phase 4 running ends-ab, next shooting CD"},
         {"green [  3] green CD | phase 4 running ends-ab, next end-over CD"},
         {"green [  2] green CD | phase 4 running ends-ab, next end-over CD"},
         {"yellow [  1] yellow CD | phase 4 running ends-ab, next end-over CD"},
@@ -96,19 +96,26 @@ void TestVisibleScoreboard::nextStageInEachMode_data()
     QTest::addColumn<QStringList>("stages"); // phase: next stage, as the end runs, then idle
     QTest::newRow("ends AB") << "AB"
                              << QStringList{"0 running: preparation AB", "1 running: shooting AB",
-                                            "2 running: preparation CD", "3 running: shooting CD",
-                                            "4 running: end-over CD", "5 idle: preparation CD"};
+                                            "2 running: shooting AB", "2 running: preparation CD",
+                                            "3 running: preparation CD", "3 running: shooting CD",
+                                            "4 running: shooting CD", "4 running: end-over CD",
+                                            "5 idle: preparation CD"};
     QTest::newRow("ends CD") << "CD"
                              << QStringList{"0 running: preparation CD", "1 running: shooting CD",
-                                            "2 running: preparation AB", "3 running: shooting AB",
-                                            "4 running: end-over AB", "5 idle: preparation AB"};
+                                            "2 running: shooting CD", "2 running: preparation AB",
+                                            "3 running: preparation AB", "3 running: shooting AB",
+                                            "4 running: shooting AB", "4 running: end-over AB",
+                                            "5 idle: preparation AB"};
     QTest::newRow("without ends") << "single"
                                   << QStringList{"0 running: preparation AB", "1 running: shooting AB",
-                                                 "2 running: end-over AB", "5 idle: preparation AB"};
+                                                 "2 running: shooting AB", "2 running: end-over AB",
+                                                 "5 idle: preparation AB"};
     QTest::newRow("warm-up") << "warmup"
                              << QStringList{"0 running: preparation AB", "1 running: shooting AB",
-                                            "2 running: preparation CD", "3 running: shooting CD",
-                                            "4 running: end-over CD", "5 idle: preparation AB"};
+                                            "2 running: shooting AB", "2 running: preparation CD",
+                                            "3 running: preparation CD", "3 running: shooting CD",
+                                            "4 running: shooting CD", "4 running: end-over CD",
+                                            "5 idle: preparation AB"};
 }
 
 void TestVisibleScoreboard::nextStageInEachMode()
