@@ -21,10 +21,10 @@ QString stageWords(const VisibleScoreboard &shown, Stage stage, const QString &l
     return {};
 }
 
-// The stage under way, by the phase of the end.
+// The stage under way: a preparation is followed by its pair's shooting.
 QString currentWords(const VisibleScoreboard &shown)
 {
-    const bool preparing = shown.phase == 1 || shown.phase == 3;
+    const bool preparing = shown.next == Stage::Shooting;
     const QString stage = preparing ? QStringLiteral("Preparation") : QStringLiteral("Shooting");
     return QStringLiteral("%1%2 %3 s").arg(stage, pairOf(shown, shown.letters),
                                           shown.number.trimmed());

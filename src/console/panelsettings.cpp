@@ -107,8 +107,9 @@ void PanelSettings::refresh()
 
 bool PanelSettings::eventFilter(QObject *watched, QEvent *event)
 {
+    // Sent when the panel is shown or hidden, whether or not the scoreboard is on screen.
     if (watched == m_board.FraDatos
-        && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         refresh();
     return QWidget::eventFilter(watched, event);
 }
