@@ -83,6 +83,9 @@ QString readOptions(const QCommandLineParser &parser, const QList<ScreenEntry> &
     if (!network)
         return error;
     options.network = *network;
+    // A follower only shows the hall's scoreboard: it has no commands to offer.
+    if (options.console && options.network.role == NetworkOptions::Role::Follower)
+        return QStringLiteral("--console drives a scoreboard, so it cannot go with --follow");
     return {};
 }
 

@@ -37,6 +37,9 @@ void TestOptions::noOptionKeepsDefaults()
     const CommandLine line = read({});
     QVERIFY(!line.exitNow);
     QCOMPARE(line.options.screen, -1);
+    QVERIFY(!line.options.console);
+    QVERIFY(read({"--console"}).options.console);
+    QVERIFY(read({"--console", "--screen", "2"}).options.console);
 }
 
 void TestOptions::choosesScreen_data()
@@ -90,6 +93,8 @@ void TestOptions::refusesWithOneLine_data()
     QTest::newRow("value to a flag") << QStringList{"--list-screens=yes"} << TwoScreens
                                      << "list-screens";
     QTest::newRow("argument") << QStringList{"scoreboard"} << TwoScreens << "\"scoreboard\"";
+    QTest::newRow("console on a follower") << QStringList{"--console", "--follow", "mqtt://localhost/hall"}
+                                           << TwoScreens << "--console|--follow";
     QTest::newRow("bad screen with a listing") << QStringList{"--list-screens", "--screen", "9"}
                                                << TwoScreens << "\"9\"";
 }
