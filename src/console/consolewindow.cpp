@@ -1,9 +1,9 @@
 #include "console/consolewindow.h"
 
-#include "console/keytable.h"
 #include "console/miniature.h"
 #include "console/nextwords.h"
 #include "console/panelsettings.h"
+#include "keys/keymap.h"
 #include "mainwindow/frmtimer.h"
 
 #include <QEvent>
@@ -82,13 +82,14 @@ QWidget *ConsoleWindow::buildKeyTable()
     auto *table = new QWidget(this);
     auto *grid = new QGridLayout(table);
     int row = 0;
-    for (const KeyRow &keys : keyTable()) {
+    // The scoreboard's own key table, as its key legend shows it.
+    for (const KeyTableRow &keys : keyTable()) {
         auto *left = new QLabel(keys.keys, table);
         QFont bold = left->font();
         bold.setBold(true);
         left->setFont(bold);
         grid->addWidget(left, row, 0);
-        grid->addWidget(new QLabel(keys.action, table), row++, 1);
+        grid->addWidget(new QLabel(keys.what, table), row++, 1);
     }
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
