@@ -36,13 +36,13 @@ int main(int argc, char **argv)
     }
     const int count = atoi(argv[1]);
     const long gap = atol(argv[2]) * (Rate / 1000);
-    const pa_sample_spec spec = {PA_SAMPLE_S16LE, Rate, 1};
+    const pa_sample_spec format = {PA_SAMPLE_S16LE, Rate, 1};
     /* A short buffer, so the server plays what it is given soon. */
     const pa_buffer_attr attr = {(uint32_t)-1, Block * 2 * 2, (uint32_t)-1, (uint32_t)-1,
                                  (uint32_t)-1};
     int error = 0;
     pa_simple *s = pa_simple_new(NULL, "tarvelon-bench", PA_STREAM_PLAYBACK, NULL, "calibration",
-                                 &spec, NULL, &attr, &error);
+                                 &format, NULL, &attr, &error);
     if (!s) {
         fprintf(stderr, "soundclick: %s\n", pa_strerror(error));
         return 1;
