@@ -8,37 +8,23 @@ Set TARVELON_E2E_SANITIZED=1 for a program built with sanitizers: it starts
 and exits more slowly, and the waits allow for that."""
 
 import os
-import shutil
-import signal
 import sys
-import tempfile
 import time
-import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from checks import Checks  # noqa: E402
 from commandchecks import run_pause_and_finish, run_pick_up  # noqa: E402
-from desktop import Processes, SoundServer, base_environment  # noqa: E402
 from endchecks import run_end  # noqa: E402
 from frame import save_png  # noqa: E402
+from harness import drive  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from layoutchecks import check_idle, check_uncovered, compare_sizes  # noqa: E402
 from panel import configure, learn_references  # noqa: E402
 from reader import State, describe  # noqa: E402
-from session import Session, make_sounds  # noqa: E402
-from sound import Recorder  # noqa: E402
+from session import Session  # noqa: E402
 
 DEADLINE = 540  # seconds; ctest's own limit is a little longer
-
-
-class OutOfTime(Exception):
-    pass
-
-
-def _out_of_time(signum, frame):
-    raise OutOfTime("signal %d" % signum)
 
 
 def wait_idle(session):
@@ -101,60 +87,16 @@ def _leave_record(session, args, name):
             pass
 
 
-class Args:
-    def __init__(self, argv):
-        if len(argv) < 2:
-            sys.exit(__doc__)
-        self.program = os.path.abspath(argv[1])
-        self.keep = "--keep" in argv
-        self.slow = os.environ.get("TARVELON_E2E_SANITIZED") == "1"
-        self.close_limit = 2.0 if self.slow else 1.0
-
-
 def main(argv):
-    args = Args(argv)
-    args.root = tempfile.mkdtemp(prefix="tarvelon-e2e-")
-    home, runtime, args.workdir = (os.path.join(args.root, n) for n in ("home", "run", "work"))
-    for folder in (home, runtime, args.workdir):
-        os.makedirs(folder, mode=0o700)
-    signal.signal(signal.SIGTERM, _out_of_time)
-    signal.signal(signal.SIGALRM, _out_of_time)
-    signal.alarm(DEADLINE)
-    procs, checks, sizes = Processes(args.root), Checks(), {}
-    began = time.monotonic()
-    try:
-        make_sounds(args.workdir)
-        env = base_environment(home, runtime)
-        sound = SoundServer(procs, env, runtime)
-        recorder = Recorder(procs, sound.env)
-        screens = [lambda: main_screen(procs, sound.env, args, checks, sizes, recorder),
-                   lambda: other_screen(procs, sound.env, args, checks, sizes, 800, 600),
-                   lambda: other_screen(procs, sound.env, args, checks, sizes, 1920, 1080)]
-        for screen in screens:
-            try:
-                screen()
-            except OutOfTime:
-                raise
-            except Exception as error:  # one screen's failure must not hide the others
-                checks.check("run", "no step gets stuck", False, str(error))
-                traceback.print_exc()
-        compare_sizes(sizes, checks, "layout")
-        recorder.stop()
-    except OutOfTime as error:
-        checks.check("run", "finishes in time", False, str(error))
-    except Exception as error:
-        checks.check("run", "the private desktop and sound server start", False, str(error))
-        traceback.print_exc()
-    finally:
-        signal.alarm(0)
-        procs.stop_all()
-    ok = checks.summary()
-    print("took %.0f s" % (time.monotonic() - began))
-    if ok and not args.keep:
-        shutil.rmtree(args.root, ignore_errors=True)
-    else:
-        print("logs and screenshots kept in " + args.root)
-    return 0 if ok else 1
+    sizes = {}
+
+    def screens(procs, env, args, checks, recorder):
+        return [lambda: main_screen(procs, env, args, checks, sizes, recorder),
+                lambda: other_screen(procs, env, args, checks, sizes, 800, 600),
+                lambda: other_screen(procs, env, args, checks, sizes, 1920, 1080)]
+
+    return drive(argv, __doc__, "tarvelon-e2e-", DEADLINE, screens,
+                 after=lambda checks: compare_sizes(sizes, checks, "layout"))
 
 
 if __name__ == "__main__":

@@ -9,36 +9,22 @@ Usage: run_keys.py PATH-TO-TARVELON [--keep]
 Set TARVELON_E2E_SANITIZED=1 for a program built with sanitizers."""
 
 import os
-import shutil
-import signal
 import sys
-import tempfile
 import time
-import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from checks import Checks  # noqa: E402
 from cursor import Pointer  # noqa: E402
-from desktop import Processes, SoundServer, base_environment  # noqa: E402
 from frame import save_png  # noqa: E402
+from harness import drive  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
 from keychecks import (learn_by_keys, run_end_by_key, run_escape_and_hold,  # noqa: E402
                        run_legend, run_pointer, run_presenter_end)
-from session import MAIN_TITLE, Session, make_sounds  # noqa: E402
-from sound import Recorder  # noqa: E402
+from session import MAIN_TITLE, Session  # noqa: E402
 
 DEADLINE = 400  # seconds; ctest's own limit is a little longer
-
-
-class OutOfTime(Exception):
-    pass
-
-
-def _out_of_time(signum, frame):
-    raise OutOfTime("signal %d" % signum)
 
 
 def ready_for_keys(session, keys, checks):
@@ -92,55 +78,11 @@ def run(procs, env, args, checks, recorder):
         session.close()
 
 
-class Args:
-    def __init__(self, argv):
-        if len(argv) < 2:
-            sys.exit(__doc__)
-        self.program = os.path.abspath(argv[1])
-        self.keep = "--keep" in argv
-        self.slow = os.environ.get("TARVELON_E2E_SANITIZED") == "1"
-        self.close_limit = 2.0 if self.slow else 1.0
-
-
 def main(argv):
-    args = Args(argv)
-    args.root = tempfile.mkdtemp(prefix="tarvelon-keys-")
-    home, runtime, args.workdir = (os.path.join(args.root, n) for n in ("home", "run", "work"))
-    for folder in (home, runtime, args.workdir):
-        os.makedirs(folder, mode=0o700)
-    signal.signal(signal.SIGTERM, _out_of_time)
-    signal.signal(signal.SIGALRM, _out_of_time)
-    signal.alarm(DEADLINE)
-    procs, checks = Processes(args.root), Checks()
-    began = time.monotonic()
-    try:
-        make_sounds(args.workdir)
-        env = base_environment(home, runtime)
-        sound = SoundServer(procs, env, runtime)
-        recorder = Recorder(procs, sound.env)
-        try:
-            run(procs, sound.env, args, checks, recorder)
-        except OutOfTime:
-            raise
-        except Exception as error:
-            checks.check("run", "no step gets stuck", False, str(error))
-            traceback.print_exc()
-        recorder.stop()
-    except OutOfTime as error:
-        checks.check("run", "finishes in time", False, str(error))
-    except Exception as error:
-        checks.check("run", "the private desktop and sound server start", False, str(error))
-        traceback.print_exc()
-    finally:
-        signal.alarm(0)
-        procs.stop_all()
-    ok = checks.summary()
-    print("took %.0f s" % (time.monotonic() - began))
-    if ok and not args.keep:
-        shutil.rmtree(args.root, ignore_errors=True)
-    else:
-        print("logs and screenshots kept in " + args.root)
-    return 0 if ok else 1
+    def steps(procs, env, args, checks, recorder):
+        return [lambda: run(procs, env, args, checks, recorder)]
+
+    return drive(argv, __doc__, "tarvelon-keys-", DEADLINE, steps)
 
 
 if __name__ == "__main__":
