@@ -42,7 +42,17 @@ frmTimer::frmTimer(const ScreenMetrics &screen, QWidget *parent)
     onLoad();
 }
 
-frmTimer::~frmTimer() = default;
+frmTimer::~frmTimer()
+{
+    // Windows this one owns (the operator console) watch its panel and read its
+    // state: they go first, while the scoreboard is still whole, not among the
+    // children Qt deletes after this destructor, when the panel hides on its way out.
+    const auto owned = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : owned) {
+        if (child->isWindow())
+            delete child;
+    }
+}
 
 void frmTimer::buildWindow()
 {

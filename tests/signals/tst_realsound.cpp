@@ -166,7 +166,9 @@ void TestRealSound::patterns()
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QVERIFY2(near(heard.loudMs(), totalMs(tones), SpacingToleranceMs), qPrintable(describe(heard.tones())));
     const double onsetMs = heard.tones().first().startMs - heard.actionMs();
-    QVERIFY2(onsetMs >= -5 && onsetMs <= LatestOnsetMs, qPrintable(QStringLiteral("heard %1 ms after the call").arg(onsetMs)));
+    // A tone is found from the first analysis window it touches, so up to one
+    // window before it truly starts.
+    QVERIFY2(onsetMs >= -toneanalysis::WindowMs && onsetMs <= LatestOnsetMs, qPrintable(QStringLiteral("heard %1 ms after the call").arg(onsetMs)));
     // Only the waits between beeps hold the caller up, never the sound itself.
     QVERIFY2(blocked >= blockedMs && blocked < blockedMs + hangLimitMs(150, 3), qPrintable(QString::number(blocked)));
 }
