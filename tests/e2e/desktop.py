@@ -73,14 +73,44 @@ def _wait_for(predicate, timeout, what):
     raise RuntimeError("timed out waiting for " + what)
 
 
-class Desktop:
-    """Xvfb (no reset when its last client leaves) plus openbox."""
+class Monitor:
+    """A part of the X screen that clients see as a screen of its own."""
 
-    def __init__(self, procs, env, width, height):
+    def __init__(self, name, width, height, left, top):
+        self.name, self.width, self.height, self.left, self.top = name, width, height, left, top
+
+    @property
+    def right(self):
+        return self.left + self.width
+
+    @property
+    def bottom(self):
+        return self.top + self.height
+
+    def xrandr(self, output):
+        # Xvfb knows no physical size; 96 dots per inch gives the millimetres.
+        return ["--setmonitor", self.name, "%d/%dx%d/%d+%d+%d" % (
+            self.width, round(self.width * 25.4 / 96), self.height,
+            round(self.height * 25.4 / 96), self.left, self.top), output]
+
+
+class Desktop:
+    """Xvfb (no reset when its last client leaves) plus openbox. With
+    `monitors`, the X screen (as large as they need) is cut into them, as a
+    laptop with a projector is: its one output goes to the first monitor."""
+
+    def __init__(self, procs, env, width, height, monitors=()):
         self.procs = procs
+        self.monitors = list(monitors)
+        if self.monitors:
+            width = max(m.right for m in self.monitors)
+            height = max(m.bottom for m in self.monitors)
         self.width, self.height = width, height
         self.env = dict(env)
         self.xvfb = self._start_xvfb()
+        for monitor, output in zip(self.monitors, ["screen"] + ["none"] * len(self.monitors)):
+            subprocess.run(["xrandr", *monitor.xrandr(output)], env=self.env, check=True,
+                           capture_output=True)
         # openbox runs its start-up command once it manages the screen: only
         # then does a new window get the focus, and so its first activation.
         ready = os.path.join(procs.logdir, "wm-ready-%d" % width)

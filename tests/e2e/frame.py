@@ -21,17 +21,18 @@ class Frame:
         size, depth, self.width, self.height = header[0], header[3], header[4], header[5]
         byte_order, self.stride = header[7], header[12]
         masks, ncolors = header[14:17], header[19]
-        # Four bytes a pixel, blue first. (With windows of several colour maps
-        # on screen xwd calls its output 24 bits deep, but the bytes are laid
-        # out the same way.)
-        if (self.stride != 4 * self.width or byte_order != 0
+        # Four bytes a pixel, blue first; three when the screen shows windows
+        # of several visuals and root alike (a window on one of two monitors),
+        # where xwd packs the pixels but keeps the rows' length.
+        self.bpp = header[11] // 8
+        if (self.bpp not in (3, 4) or self.stride < self.bpp * self.width or byte_order != 0
                 or masks != (0xFF0000, 0xFF00, 0xFF) or depth != 24):
             raise RuntimeError("unexpected xwd layout %r" % (header,))
         self.pixels = memoryview(data)[size + 12 * ncolors:]
         self.started, self.taken = started, taken
 
     def rgb(self, x, y):
-        i = y * self.stride + 4 * x
+        i = y * self.stride + self.bpp * x
         b, g, r = self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]
         return r, g, b
 
@@ -48,7 +49,8 @@ class Frame:
                 rows.append(bytes(cols))
             else:
                 base = y * self.stride + off
-                rows.append(bytes(self.pixels[base + 4 * x0:base + 4 * x1:4 * step]))
+                rows.append(bytes(self.pixels[base + self.bpp * x0:base + self.bpp * x1:
+                                              self.bpp * step]))
         return b"".join(rows), cols
 
     def bits(self, name, table, box, step=1, skip=()):

@@ -7,11 +7,12 @@ at the columns without any; each figure is told by the strokes its middle row
 and middle column cross: "1" one and one, "2" one and three (arc, diagonal,
 foot), "0" two and two. A figure that touches the screen's edge is cut off.
 With a REFERENCE, the display above the footer must also equal it pixel for
-pixel. Exits 0 when all holds, else 1 with the reason."""
+pixel. The screenshot may be of any size the scoreboard adapts to (a crop of
+one monitor, say). Exits 0 when all holds, else 1 with the reason."""
 
 import sys
 
-FOOTER_TOP = 640  # the footer lies below this row on a 1024x768 screen
+FOOTER_MARGIN = 128  # the footer lies below this many rows from the bottom (640 at 768)
 FIGURES = {(1, 1): "1", (1, 3): "2", (2, 2): "0"}
 
 
@@ -36,10 +37,14 @@ def read_ppm(path):
     return width, height, data[at + 1:at + 1 + width * height * 3]
 
 
+def footer_top(height):
+    return height - FOOTER_MARGIN
+
+
 def countdown_red(width, height, pixels):
     """The set of (x, y) of pure red above the footer."""
     red = set()
-    for y in range(min(height, FOOTER_TOP)):
+    for y in range(footer_top(height)):
         row = pixels[y * width * 3:(y + 1) * width * 3]
         for x in range(width):
             r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
@@ -66,7 +71,7 @@ def figures(red, width, height):
     for left, right in groups:
         ys = [y for x, y in red if left <= x <= right]
         top, bottom = min(ys), max(ys)
-        if left == 0 or right == width - 1 or top == 0 or bottom >= min(height, FOOTER_TOP) - 1:
+        if left == 0 or right == width - 1 or top == 0 or bottom >= footer_top(height) - 1:
             read.append("cut")
             continue
         mid_x, mid_y = (left + right) // 2, (top + bottom) // 2
@@ -85,9 +90,9 @@ def main(argv):
         print("the countdown reads %r, not the whole red 120" % shown)
         return 1
     if len(argv) == 3:
-        ref_width, _, ref_pixels = read_ppm(argv[2])
-        rows = FOOTER_TOP * width * 3
-        if ref_width != width or pixels[:rows] != ref_pixels[:rows]:
+        ref_width, ref_height, ref_pixels = read_ppm(argv[2])
+        rows = footer_top(height) * width * 3
+        if (ref_width, ref_height) != (width, height) or pixels[:rows] != ref_pixels[:rows]:
             print("the display differs from the reference screenshot")
             return 1
     return 0

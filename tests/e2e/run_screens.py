@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""The scoreboard on a chosen screen. The real program runs on a private X
+server whose screen is cut into two monitors of different sizes (xrandr
+--setmonitor), which Qt reports as two screens, and is observed from outside:
+
+- --list-screens prints both, numbered from 1, with name, size and which is
+  primary, and exits with status 0;
+- an unknown screen (a name, 0, one past the last) prints one line naming the
+  screens there are and exits with status 2, and no window is mapped;
+- --screen NUMBER and --screen NAME put the full-screen scoreboard on that
+  monitor with the terms of use over it, drawn as on a screen of that size
+  alone: the whole red 120, pixel for pixel as the program draws it on a
+  private X server of just that size, and nothing of it on the other monitor.
+
+Usage: run_screens.py PATH-TO-TARVELON [--keep]"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from desktop import Desktop, Monitor  # noqa: E402
+from frame import grab  # noqa: E402
+from hands import TERMS_TITLE, Operator  # noqa: E402
+from harness import drive  # noqa: E402
+from scoreboard import colour_counts  # noqa: E402
+from session import MAIN_TITLE  # noqa: E402
+
+DEADLINE = 200  # seconds; ctest's own limit is a little longer
+SHOT_CHECK = os.path.join(HERE, "..", "firststart", "scoreboard-shot.py")
+# A projector and a laptop's own screen, side by side.
+MONITORS = (Monitor("PROJECTOR", 1024, 768, 0, 0), Monitor("LAPTOP", 800, 600, 1024, 0))
+
+
+class RootWatch:
+    """The windows mapped on the screen while it runs, as xev sees them."""
+
+    def __init__(self, env):
+        # Line-buffered, so nothing is lost when it is stopped.
+        self.proc = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                                     env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                     text=True)
+        time.sleep(0.5)  # until xev has chosen its events
+
+    def mapped(self):
+        time.sleep(0.5)  # the last events reach xev
+        self.proc.terminate()
+        out = self.proc.communicate(timeout=5)[0]
+        return [line for line in out.splitlines() if line.startswith("MapNotify")]
+
+
+def crop(env, monitor, path):
+    """A screenshot of one monitor, as the PPM the screenshot check reads."""
+    xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
+                         check=True).stdout
+    geometry = "%dx%d+%d+%d" % (monitor.width, monitor.height, monitor.left, monitor.top)
+    subprocess.run(["convert", "xwd:-", "-crop", geometry, "+repage", "-depth", "8",
+                    "ppm:" + path], input=xwd, check=True)
+
+
+def shot_check(path, reference=None):
+    """The screenshot check's verdict: "" when the whole red 120 shows (and
+    the display equals the reference), else its reason."""
+    out = subprocess.run([sys.executable, SHOT_CHECK, path] + ([reference] if reference else []),
+                         capture_output=True, text=True)
+    return "" if out.returncode == 0 else (out.stdout + out.stderr).strip()
+
+
+def start(procs, env, args, name, options):
+    app = procs.start(name, [args.program, *options], env, cwd=args.workdir)
+    op = Operator(env, None, None, None)
+    return app, op
+
+
+def accept_terms(op, slow):
+    """From the keyboard once the terms have the focus: Tab to the box, tick
+    it, Tab to the button, press it. Returns the terms window's geometry."""
+    window = op.wait_window(TERMS_TITLE, 20 if slow else 10)
+    if window is None:
+        raise RuntimeError("no terms of use on the screen")
+    deadline = time.monotonic() + 10
+    while op.xdotool("getactivewindow").strip() != window:
+        if time.monotonic() > deadline:
+            raise RuntimeError("the terms of use never had the focus")
+        time.sleep(0.1)
+    where = op.geometry(window)
+    op.xdotool("key", "--delay", 100, "Tab", "space", "Tab", "space")
+    deadline = time.monotonic() + 5
+    while op.windows(TERMS_TITLE):
+        if time.monotonic() > deadline:
+            raise RuntimeError("the terms of use did not close")
+        time.sleep(0.1)
+    return where
+
+
+def wait_shown(env, monitor, path, reference, slow):
+    """Screenshots of the monitor until one passes the check, for up to 10 s
+    (the repaint after the terms may lag); the last verdict."""
+    deadline = time.monotonic() + (20 if slow else 10)
+    while True:
+        crop(env, monitor, path)
+        verdict = shot_check(path, reference)
+        if not verdict or time.monotonic() > deadline:
+            return verdict
+        time.sleep(0.5)
+
+
+def take_references(procs, env, args, checks):
+    """The idle scoreboard on a private X server of each monitor's size alone."""
+    references = {}
+    for m in MONITORS:
+        group = "alone %dx%d" % (m.width, m.height)
+        desktop = Desktop(procs, env, m.width, m.height)
+        app, op = start(procs, desktop.env, args, "reference-%d" % m.width, [])
+        try:
+            accept_terms(op, args.slow)
+            path = os.path.join(args.root, "alone-%dx%d.ppm" % (m.width, m.height))
+            alone = Monitor(m.name, m.width, m.height, 0, 0)
+            verdict = wait_shown(desktop.env, alone, path, None, args.slow)
+            if checks.check(group, "the scoreboard shows the whole red 120", not verdict, verdict):
+                references[m.name] = path
+        finally:
+            procs.stop(app)
+            desktop.close()
+    return references
+
+
+def read_listing(text):
+    """--list-screens' lines as (number, name, size, primary)."""
+    rows = []
+    for line in text.splitlines():
+        fields = line.split("\t")
+        rows.append((fields[0], fields[1] if len(fields) > 1 else "",
+                     fields[2] if len(fields) > 2 else "", fields[3:] == ["primary"]))
+    return rows
+
+
+def check_listing(desktop, program, checks):
+    """Returns the screens by number, as --list-screens gives them."""
+    out = subprocess.run([program, "--list-screens"], env=desktop.env, capture_output=True,
+                         text=True, timeout=30)
+    rows = read_listing(out.stdout)
+    wanted = {(m.name, "%dx%d" % (m.width, m.height)) for m in MONITORS}
+    checks.check("list", "--list-screens exits with status 0 and prints nothing on stderr",
+                 out.returncode == 0 and not out.stderr, "status %d, %r" % (out.returncode, out.stderr))
+    checks.check("list", "one line per monitor: number from 1, name, size",
+                 [r[0] for r in rows] == ["1", "2"] and {(r[1], r[2]) for r in rows} == wanted,
+                 repr(out.stdout))
+    checks.check("list", "exactly one of them is marked primary",
+                 sum(r[3] for r in rows) == 1, repr(out.stdout))
+    numbered = {r[0]: next((m for m in MONITORS if m.name == r[1]), None) for r in rows}
+    return numbered, next((r[1] for r in rows if r[3]), None)
+
+
+def check_unknown(desktop, program, checks):
+    for wanted in ("NOWHERE", "0", "3"):
+        watch = RootWatch(desktop.env)
+        out = subprocess.run([program, "--screen", wanted], env=desktop.env,
+                             capture_output=True, text=True, timeout=30)
+        mapped = watch.mapped()
+        lines = out.stderr.splitlines()
+        group = "--screen %s" % wanted
+        checks.check(group, "exit status 2", out.returncode == 2, "status %d" % out.returncode)
+        checks.check(group, "one line on stderr naming the screens there are",
+                     len(lines) == 1 and all(m.name in lines[0] for m in MONITORS)
+                     and not out.stdout, repr(out.stderr))
+        checks.check(group, "no window is mapped", not mapped, "; ".join(mapped))
+
+
+def check_chosen(procs, desktop, args, checks, option, monitor, references):
+    """The program started with --screen `option` shows on `monitor`."""
+    group = "--screen %s" % option
+    watch = RootWatch(desktop.env)
+    app, op = start(procs, desktop.env, args, "screen-" + option, ["--screen", option])
+    try:
+        terms = accept_terms(op, args.slow)
+        checks.check(group, "the terms of use open over the chosen screen",
+                     inside(terms, monitor), "at %s" % (terms,))
+        path = os.path.join(args.root, "screen-%s.ppm" % option)
+        verdict = wait_shown(desktop.env, monitor, path, references.get(monitor.name),
+                             args.slow)
+        checks.check(group, "the monitor shows the scoreboard drawn for %dx%d, pixel for pixel "
+                     "as on a screen of that size alone" % (monitor.width, monitor.height),
+                     monitor.name in references and not verdict, verdict)
+        board = op.wait_window(MAIN_TITLE, 5)
+        where = op.geometry(board) if board else None
+        checks.check(group, "the scoreboard window covers exactly that monitor",
+                     where == (monitor.left, monitor.top, monitor.width, monitor.height),
+                     "at %s" % (where,))
+        frame = grab(desktop.env)
+        for other in MONITORS:
+            if other is not monitor:
+                box = (other.left, other.right, other.top, other.bottom)
+                counts = colour_counts(frame, box, ())
+                checks.check(group, "nothing of it shows on %s" % other.name,
+                             not any(counts.values()), "colours seen: %s" % counts)
+    finally:
+        procs.stop(app)
+    checks.check(group, "a window was mapped meanwhile (the watch sees windows)",
+                 watch.mapped())
+
+
+def inside(geometry, monitor):
+    x, y, w, h = geometry
+    return (monitor.left <= x and x + w <= monitor.right
+            and monitor.top <= y and y + h <= monitor.bottom)
+
+
+def run(procs, env, args, checks):
+    references = take_references(procs, env, args, checks)
+    desktop = Desktop(procs, env, 0, 0, MONITORS)
+    try:
+        numbered, primary = check_listing(desktop, args.program, checks)
+        check_unknown(desktop, args.program, checks)
+        # The screen that is not the primary one by its number, the primary
+        # one by its name: both sizes, both ways of naming.
+        other = next((n for n, m in numbered.items() if m and m.name != primary), None)
+        if other:
+            check_chosen(procs, desktop, args, checks, other, numbered[other], references)
+        main = next((m for m in MONITORS if m.name == primary), None)
+        if main:
+            check_chosen(procs, desktop, args, checks, main.name, main, references)
+        checks.check("screens", "both monitors were tried", other and main)
+    finally:
+        desktop.close()
+
+
+def main(argv):
+    def steps(procs, env, args, checks, recorder):
+        return [lambda: run(procs, env, args, checks)]
+
+    return drive(argv, __doc__, "tarvelon-screens-", DEADLINE, steps)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
