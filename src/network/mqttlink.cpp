@@ -44,6 +44,7 @@ MqttLink::MqttLink(Settings settings, QObject *parent)
     mosquitto_connect_callback_set(m_mosq, &MqttLink::onConnect);
     mosquitto_disconnect_callback_set(m_mosq, &MqttLink::onDisconnect);
     mosquitto_message_callback_set(m_mosq, &MqttLink::onMessage);
+    mosquitto_log_callback_set(m_mosq, &MqttLink::onLog);
 }
 
 MqttLink::~MqttLink()
@@ -119,8 +120,15 @@ void MqttLink::run()
             rc = mosquitto_loop(m_mosq, LoopTimeoutMs, 1);
         if (m_stop || m_leaving)
             break;
-        if (m_everConnected.exchange(false))
+        if (m_everConnected.exchange(false)) {
             retryMs = FirstRetryMs;
+        } else if (rc != MOSQ_ERR_CONN_REFUSED) { // a refusal was said in onConnect
+            // The library's own words for a TLS failure say which check failed.
+            report(QStringLiteral("cannot connect to the broker: %1%2")
+                       .arg(QString::fromUtf8(mosquitto_strerror(rc)),
+                            m_tlsError.isEmpty() ? QString() : u' ' + m_tlsError));
+        }
+        m_tlsError.clear();
         waitBeforeRetry(retryMs);
         retryMs = std::min(2 * retryMs, LastRetryMs);
     }
@@ -132,15 +140,22 @@ void MqttLink::waitBeforeRetry(int milliseconds)
     m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_stop.load(); });
 }
 
+void MqttLink::report(const QString &text)
+{
+    if (text == m_lastReport)
+        return;
+    m_lastReport = text;
+    QMetaObject::invokeMethod(this, [this, text] { emit problem(text); }, Qt::QueuedConnection);
+}
+
 void MqttLink::onConnect(mosquitto *mosq, void *self, int rc)
 {
     auto *link = static_cast<MqttLink *>(self);
     if (rc != 0) {
-        const QString why = QString::fromUtf8(mosquitto_connack_string(rc));
-        QMetaObject::invokeMethod(link, [link, why] { emit link->problem(QStringLiteral("broker refused: ") + why); },
-                                  Qt::QueuedConnection);
+        link->report(QStringLiteral("broker refused: ") + QString::fromUtf8(mosquitto_connack_string(rc)));
         return;
     }
+    link->m_lastReport.clear();
     for (const QByteArray &topic : std::as_const(link->m_settings.subscriptions))
         mosquitto_subscribe(mosq, nullptr, topic.constData(), 1);
     link->m_connected = true;
@@ -154,6 +169,13 @@ void MqttLink::onDisconnect(mosquitto *, void *self, int)
     if (!link->m_connected.exchange(false))
         return;
     QMetaObject::invokeMethod(link, [link] { emit link->connectedChanged(false); }, Qt::QueuedConnection);
+}
+
+void MqttLink::onLog(mosquitto *, void *self, int level, const char *text)
+{
+    // Only the TLS layer's errors: the rest is in the result of the loop.
+    if (level == MOSQ_LOG_ERR && qstrncmp(text, "OpenSSL Error", 13) == 0)
+        static_cast<MqttLink *>(self)->m_tlsError = QString::fromUtf8(text);
 }
 
 void MqttLink::onMessage(mosquitto *, void *self, const mosquitto_message *message)

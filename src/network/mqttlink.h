@@ -54,9 +54,13 @@ signals:
 private:
     void run();
     void waitBeforeRetry(int milliseconds);
+    // On the network thread: hands `text` on, unless it was the last thing said
+    // since the link was last up (a broker that refuses is retried every 500 ms).
+    void report(const QString &text);
     static void onConnect(mosquitto *mosq, void *self, int rc);
     static void onDisconnect(mosquitto *mosq, void *self, int rc);
     static void onMessage(mosquitto *mosq, void *self, const mosquitto_message *message);
+    static void onLog(mosquitto *mosq, void *self, int level, const char *text);
 
     Settings m_settings;
     mosquitto *m_mosq = nullptr;
@@ -65,6 +69,9 @@ private:
     std::atomic<bool> m_stop = false;
     std::atomic<bool> m_leaving = false; // disconnecting on purpose: no reconnect
     std::atomic<bool> m_everConnected = false;
+    // Touched only by the network thread: why the last attempt failed.
+    QString m_lastReport;
+    QString m_tlsError;
     std::mutex m_waitMutex;
     std::condition_variable m_wake;
 };
