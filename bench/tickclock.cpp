@@ -72,11 +72,12 @@ int runTickClock(const Options &options)
     ticks.reserve(count);
     QEventLoop loop;
     BeatTimer *timer = w->Timer1;
-    QObject::disconnect(timer, &BeatTimer::tick, w.get(), &frmTimer::onTimer1Tick);
+    if (!QObject::disconnect(timer, &BeatTimer::tick, w.get(), &frmTimer::onBeat))
+        qFatal("the window's beat is no longer connected where the benchmark expects it");
     QObject::connect(timer, &BeatTimer::tick, w.get(), [&] {
         ticks.append({monotonicNs(), wallNs(), 0});
     });
-    QObject::connect(timer, &BeatTimer::tick, w.get(), &frmTimer::onTimer1Tick);
+    QObject::connect(timer, &BeatTimer::tick, w.get(), &frmTimer::onBeat);
     QObject::connect(timer, &BeatTimer::tick, w.get(), [&] {
         ticks.last().endNs = monotonicNs();
         // The operator starts the next end as soon as one is over.

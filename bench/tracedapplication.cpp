@@ -72,12 +72,13 @@ void TracedApplication::watch(frmTimer &window)
         return;
     m_window = &window;
     m_number = window.LblNumeros;
-    // Our slots run just before and just after the window's own tick: Qt calls
-    // slots in the order they were connected.
+    // Our slots run just before and just after the window's own beat (the tick
+    // and the repaint it sends at once): Qt calls slots in the order they were connected.
     BeatTimer *timer = window.Timer1;
-    QObject::disconnect(timer, &BeatTimer::tick, &window, &frmTimer::onTimer1Tick);
+    if (!QObject::disconnect(timer, &BeatTimer::tick, &window, &frmTimer::onBeat))
+        qFatal("the window's beat is no longer connected where the trace expects it");
     QObject::connect(timer, &BeatTimer::tick, &window, [this] { m_tickStart = monotonicNs(); });
-    QObject::connect(timer, &BeatTimer::tick, &window, &frmTimer::onTimer1Tick);
+    QObject::connect(timer, &BeatTimer::tick, &window, &frmTimer::onBeat);
     QObject::connect(timer, &BeatTimer::tick, &window,
                      [this] { note('K', m_tickStart, monotonicNs()); });
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/toolkit/vbcolor.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFont>
 #include <QLabel>
@@ -116,9 +117,17 @@ ImageControl *frmTimer::makeImage(QWidget *parent, const QString &picture, bool 
     return image;
 }
 
+void frmTimer::onBeat()
+{
+    onTimer1Tick();
+    // The new second goes to the screen now, on its beat, rather than when the
+    // event loop comes to the repaint it queued behind whatever else waits.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
 void frmTimer::connectEvents()
 {
-    connect(Timer1, &BeatTimer::tick, this, &frmTimer::onTimer1Tick);
+    connect(Timer1, &BeatTimer::tick, this, &frmTimer::onBeat);
     // The command images act through the one command entry, as keys and the
     // console do.
     const std::pair<ImageControl *, Command> commandImages[] = {

@@ -114,6 +114,8 @@ public:
     // --- Sequence engine (engine/*.cpp) ----------------------------------------
     // The one-second tick of Timer1.
     void onTimer1Tick();
+    // Timer1's beat: the tick, then what it changed sent to the screen at once.
+    void onBeat();
     void RunEnds();   // one step of the standard ends
     void RunSingle(); // one step of "Without ends"
     void RunWarmup(); // one step of "Warmup two ends"

@@ -1,13 +1,15 @@
-// The number drawn ahead of its beat: a picture made beforehand must hold
-// exactly the pixels the label paints itself, and must never be shown once
-// the colour, the size or the text it was made for no longer hold.
+// The number on its beat: drawn ahead of time, a picture must hold exactly
+// the pixels the label paints itself and must never be shown once the colour,
+// the size or the text it was made for no longer hold; and the beat sends the
+// new number to the screen before it returns to the event loop.
+#include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/vbcolor.h"
 #include "support/windowfixture.h"
 
 #include <QImage>
 #include <QTest>
 
-class TestPrerenderedLabel : public QObject
+class TestOnTheBeat : public QObject
 {
     Q_OBJECT
 private slots:
@@ -17,6 +19,7 @@ private slots:
     void stalePictureIsNotShown();
     void eachNumberPreparesTheNext();
     void keepsTheShownAndTheNextOnly();
+    void beatPaintsBeforeReturning();
 };
 
 namespace {
@@ -38,7 +41,7 @@ int pixelsOfColor(const QImage &image, QColor color)
 
 } // namespace
 
-void TestPrerenderedLabel::pictureHoldsTheLabelsOwnPixels_data()
+void TestOnTheBeat::pictureHoldsTheLabelsOwnPixels_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -61,7 +64,7 @@ void TestPrerenderedLabel::pictureHoldsTheLabelsOwnPixels_data()
 
 // One scoreboard paints the number from a picture drawn ahead, another paints
 // it itself: not one pixel may differ.
-void TestPrerenderedLabel::pictureHoldsTheLabelsOwnPixels()
+void TestOnTheBeat::pictureHoldsTheLabelsOwnPixels()
 {
     QFETCH(int, width);
     QFETCH(int, height);
@@ -86,7 +89,7 @@ void TestPrerenderedLabel::pictureHoldsTheLabelsOwnPixels()
     QVERIFY(pixelsOfColor(painted, fromBgr(LightColor(color))) > 0);
 }
 
-void TestPrerenderedLabel::stalePictureIsNotShown_data()
+void TestOnTheBeat::stalePictureIsNotShown_data()
 {
     QTest::addColumn<QString>("change");
     QTest::newRow("colour") << "colour";
@@ -96,7 +99,7 @@ void TestPrerenderedLabel::stalePictureIsNotShown_data()
 
 // A picture made for "119" in red is not shown for a yellow 119, for 119 at
 // another screen size, or for another number; the label paints it itself.
-void TestPrerenderedLabel::stalePictureIsNotShown()
+void TestOnTheBeat::stalePictureIsNotShown()
 {
     QFETCH(QString, change);
 
@@ -124,7 +127,7 @@ void TestPrerenderedLabel::stalePictureIsNotShown()
 
 // Counting down, each number shown has the next one drawn ahead, and after
 // the quiet part of the second that next number is ready before its beat.
-void TestPrerenderedLabel::eachNumberPreparesTheNext()
+void TestOnTheBeat::eachNumberPreparesTheNext()
 {
     WindowFixture f(1920, 1080);
     f.w().ShowCountdown(120, Red);
@@ -139,7 +142,7 @@ void TestPrerenderedLabel::eachNumberPreparesTheNext()
     QCOMPARE(f.w().LblNumeros->pendingText(), QStringLiteral(" -1"));
 }
 
-void TestPrerenderedLabel::keepsTheShownAndTheNextOnly()
+void TestOnTheBeat::keepsTheShownAndTheNextOnly()
 {
     WindowFixture f(1024, 768);
     PrerenderedLabel *number = f.w().LblNumeros;
@@ -151,5 +154,41 @@ void TestPrerenderedLabel::keepsTheShownAndTheNextOnly()
     }
 }
 
-QTEST_MAIN(TestPrerenderedLabel)
-#include "tst_prerenderedlabel.moc"
+namespace {
+
+// Notes the paints of one widget and the state of the number at each.
+struct PaintWatch : QObject
+{
+    QStringList painted;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.append(static_cast<QLabel *>(watched)->text());
+        return false;
+    }
+};
+
+} // namespace
+
+// A shown scoreboard counting: Timer1's beat paints the new number itself, with
+// nothing left for the event loop, and exactly once.
+void TestOnTheBeat::beatPaintsBeforeReturning()
+{
+    WindowFixture f(1024, 768);
+    f.configure("1", "5", "2");
+    f.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
+    f.w().onCmdStartClick();
+    QCoreApplication::processEvents();
+    PaintWatch watch;
+    f.w().LblNumeros->installEventFilter(&watch);
+    const QString before = f.number();
+    emit f.w().Timer1->tick();
+    QVERIFY(f.number() != before);
+    QCOMPARE(watch.painted, QStringList{f.number()});
+    QCoreApplication::processEvents();
+    QCOMPARE(watch.painted, QStringList{f.number()});
+}
+
+QTEST_MAIN(TestOnTheBeat)
+#include "tst_onthebeat.moc"
