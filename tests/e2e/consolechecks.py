@@ -1,0 +1,139 @@
+"""The scoreboard driven from the operator's console with real clicks: its
+buttons offered exactly as the footer offers the commands, a refused click
+changing nothing, an end run and its commands given from the console, the
+miniature showing what the scoreboard shows after every change, and the
+scoreboard going on when the console is closed."""
+
+import time
+
+from consoleview import mirrors
+from keychecks import _shows, _tones
+from reader import describe
+from timeline import segments, spacing_ok, spacings
+
+IDLE = {"start", "pickup"}
+RUNNING = {"pause", "next", "finish"}
+QUIET = 1.5  # seconds a refused click is watched for any effect
+
+
+class ConsoleHand:
+    """Clicks the console's buttons; `press` as the keyboard's, for the
+    drivers that take either."""
+
+    def __init__(self, op, view):
+        self.op, self.view = op, view
+
+    def press(self, name):
+        return self.op.click(*self.view.centre(name.lower()))
+
+
+def check_offered(session, view, checks, group, wanted, what):
+    frame = session.watcher.fresh()
+    shown = view.enabled(frame)
+    checks.check(group, "%s: the console enables exactly %s" % (what, ", ".join(sorted(wanted))),
+                 shown == wanted, "enabled: %s" % ", ".join(sorted(shown)))
+
+
+def check_refused(session, recorder, hand, checks, group, name):
+    """A click on a disabled button: the scoreboard, the miniature and the
+    sound stay as they were."""
+    reader, watcher = session.reader, session.watcher
+    before = watcher.fresh()
+    board, mini = reader.state(before), reader.miniature.state(before)
+    clicked = hand.press(name)
+    time.sleep(QUIET)
+    after = watcher.fresh()
+    changed = (reader.state(after), reader.miniature.state(after)) != (board, mini)
+    heard = _tones(recorder, clicked - 0.05, time.monotonic())
+    checks.check(group, "a click on the disabled %s changes nothing for %.1f s" % (name, QUIET),
+                 not changed and not heard,
+                 "%s -> %s; heard %s" % (describe(board), describe(reader.state(after)), heard))
+
+
+def check_mirrored(reader, since, until, checks, group):
+    """Every state the scoreboard held for two screenshots running shows in
+    the miniature by the last of them."""
+    pairs = [p for p in reader.pairs_since(since) if p[0] <= until]
+    minis = {t: m for t, _, m in pairs}
+    held = [s for s in segments([(t, b) for t, b, _ in pairs]) if s.count >= 2]
+    wrong = ["%s while the scoreboard showed %s" % (describe(minis[s.last]), describe(s.state))
+             for s in held if not mirrors(s.state, minis[s.last])]
+    checks.check(group, "the miniature shows what the scoreboard shows, in each of its %d "
+                 "states" % len(held), held and not wrong, "; ".join(wrong[:5]))
+
+
+def run_pick_up(session, recorder, hand, checks, group):
+    before = session.reader.state(session.watcher.fresh())
+    called = hand.press("pickup")
+    time.sleep(2.2)
+    after = session.reader.state(session.watcher.fresh())
+    checks.check(group, "Pick up arrows changes nothing on the scoreboard", before == after,
+                 "%s -> %s" % (describe(before), describe(after)))
+    calls = _tones(recorder, called - 0.05, called + 2.2)
+    checks.check(group, "Pick up arrows sounds three beeps 500 ms apart",
+                 len(calls) == 3 and all(t.kind == "beep" for t in calls) and spacing_ok(calls)
+                 and calls[0].start - called <= 0.4,
+                 "heard %s (%s)" % (calls, spacings(calls)), sound=True)
+
+
+def run_commands(session, recorder, hand, view, checks, group):
+    """The second end, which starts with C and D: Pause, a refused Start while
+    paused, continue, Next; returns when and what Next showed."""
+    watcher = session.watcher
+    watcher.start_recording()
+    time.sleep(0.3)
+    started = hand.press("start")
+    t1, s1 = _shows(session, lambda s: s.lamps == ("yellow",) and s.letters == "CD"
+                    and not s.centre, started, 4, "the preparation of C and D")
+    check_offered(session, view, checks, group, RUNNING, "while an end runs")
+    t2, s2 = watcher.wait_change(s1, t1)
+    paused = hand.press("pause")
+    t3, s3 = watcher.wait_change(s2, t2)
+    checks.check(group, "Pause: the next tick lights the red lamp and holds the count",
+                 s3 == s2._replace(lamps=("red",)), "%s, then %s" % (describe(s2), describe(s3)))
+    check_offered(session, view, checks, group, RUNNING, "while paused")
+    check_refused(session, recorder, hand, checks, group, "start")
+    resumed = hand.press("pause")
+    t4, s4 = _shows(session, lambda s: s != s3, resumed, 3, "a change after continuing")
+    checks.check(group, "Pause again continues: the lamp comes back at once",
+                 s4 == s2 and t4 - resumed < 0.9,
+                 "%s %.2f s after the click" % (describe(s4), t4 - resumed))
+    skipped = hand.press("next")
+    t5, s5 = _shows(session, lambda s: s.letters == "AB" and s.lamps == ("yellow",), skipped, 4,
+                    "the second pair's preparation")
+    checks.check(group, "Next skips to A and B's preparation", s5.colour == "yellow",
+                 describe(s5))
+    pause = _tones(recorder, paused, resumed)
+    checks.check(group, "the pause sound plays once, on the tick that lights the red lamp",
+                 len(pause) == 1 and pause[0].kind == "pause" and abs(pause[0].start - t3) <= 0.45,
+                 "heard %s, red lamp at %.3f" % (pause, t3), sound=True)
+    cont = _tones(recorder, resumed - 0.05, resumed + 0.6)
+    checks.check(group, "continuing sounds one beep at once",
+                 len(cont) == 1 and cont[0].kind == "beep", "heard %s" % cont, sound=True)
+    return t5, s5
+
+
+def run_close_console(session, keys, console, checks, group, since, state):
+    """Alt+F4 on the console, as a user closes a window: it goes, and the
+    scoreboard's end goes on tick by tick; End, given to the scoreboard,
+    still finishes it."""
+    op, watcher = session.op, session.watcher
+    keys.focus(console)
+    keys.press("alt+F4")
+    deadline = time.monotonic() + 3
+    while op.windows("Tarvelon console") and time.monotonic() < deadline:
+        time.sleep(0.1)
+    closed = time.monotonic()
+    checks.check(group, "Alt+F4 closes the console", not op.windows("Tarvelon console"))
+    t1, s1 = watcher.wait_change(state, max(since, closed))
+    t2, s2 = watcher.wait_change(s1, t1)
+    checks.check(group, "the scoreboard goes on counting after the console is closed",
+                 session.app.poll() is None and t1 >= closed,
+                 "%s, then %s" % (describe(s1), describe(s2)))
+    board = op.wait_window("DUVARIZE", 2)
+    keys.focus(board)
+    finished = keys.press("End")
+    t4, _ = _shows(session, lambda s: s.centre, finished, 2, "the centre banner")
+    checks.check(group, "End on the scoreboard still finishes the end", t4 - finished < 0.9,
+                 "%.2f s after the key" % (t4 - finished))
+    watcher.stop_recording()
