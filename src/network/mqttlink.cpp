@@ -14,8 +14,12 @@ namespace {
 
 // Seconds between the pings that show both ends are alive (libmosquitto's least).
 constexpr int KeepAliveSeconds = 5;
-// How long the thread waits in select() before it looks at the stop flag.
-constexpr int LoopTimeoutMs = 100;
+// How long the thread waits in select() before it looks at the stop flag:
+// while connecting, briefly; once connected, as long as libmosquitto's own
+// loop does, since the goodbye's disconnect wakes it (waking ten times a
+// second cost the leader 0.1 % of a core).
+constexpr int ConnectingLoopMs = 100;
+constexpr int ConnectedLoopMs = 1000;
 // Back-off between connection attempts: doubles from the first to the last.
 constexpr int FirstRetryMs = 100;
 constexpr int LastRetryMs = 500;
@@ -117,7 +121,7 @@ void MqttLink::run()
         // Resolving the host may take a while; it happens here, off the window's thread.
         int rc = mosquitto_connect_async(m_mosq, host.constData(), m_settings.address.port, KeepAliveSeconds);
         while (rc == MOSQ_ERR_SUCCESS && !m_stop)
-            rc = mosquitto_loop(m_mosq, LoopTimeoutMs, 1);
+            rc = mosquitto_loop(m_mosq, m_connected ? ConnectedLoopMs : ConnectingLoopMs, 1);
         if (m_stop || m_leaving)
             break;
         if (m_everConnected.exchange(false)) {

@@ -188,6 +188,15 @@ def run(checks, program, root, procs):
     same = wait_for(lambda: screen.digest_now() == leader.digest_now(), 10)
     checks.check(group, "mqtts:// without --mqtt-ca trusts the system's store", same)
     screen.close()
+    # Connected, it says goodbye to the broker and is gone at once.
+    before = broker.text().count(" disconnected.")  # not "closed its connection."
+    pressed = time.monotonic()
+    subprocess.run(["xdotool", "key", "ctrl+q"], env=desktop.env, check=True)
+    closed = wait_for(lambda: trusting.poll() is not None, 3)
+    checks.check(group, "Ctrl+Q closes a connected follower within 1 s, saying goodbye",
+                 closed and closed - pressed <= 1.0 and trusting.returncode == 0
+                 and wait_for(lambda: broker.text().count(" disconnected.") > before, 1),
+                 "exit status %s after %.2f s" % (trusting.poll(), (closed or pressed) - pressed))
     procs.stop(trusting)
 
     untrusted = "certificate verify failed"
