@@ -17,16 +17,17 @@ import time
 
 import avsync
 import benchenv
+import network
 import onscreen
 import realprocess
 from table import print_table
 
 FULL = dict(tick_seconds=300, cost_ticks=3000, draw_samples=300, ends=1000, sound_calls=200,
             start_runs=11, idle_s=60, running_s=60, machine_s=30, screen_s=300,
-            screen_sizes=2, av_s=180)
+            screen_sizes=2, av_s=180, net_s=50, net_cycles=3, net_cpu_s=60)
 SMOKE = dict(tick_seconds=8, cost_ticks=200, draw_samples=30, ends=20, sound_calls=10,
              start_runs=2, idle_s=3, running_s=3, machine_s=1, screen_s=2, screen_sizes=1,
-             av_s=8)
+             av_s=8, net_s=4, net_cycles=1, net_cpu_s=2)
 SIZES = ((1920, 1080), (1024, 768))
 
 
@@ -70,7 +71,7 @@ def step(text):
 
 
 PARTS = ("machine", "startup", "draw", "cost", "memory", "sound", "real", "ticks", "screen",
-         "av")
+         "av", "network")
 
 
 def measure_all(plan, parts, tools, scratch):
@@ -127,6 +128,13 @@ def measure_all(plan, parts, tools, scratch):
             step("sound against picture for %d s" % plan["av_s"])
             figures.update(avsync.measure(children, sound, tools, scratch, *SIZES[0],
                                           plan["av_s"]))
+        if "network" in parts:
+            step("several screens through a broker: %d x (%d s with it, %d s without), then "
+                 "CPU 3 x %d s" % (plan["net_cycles"], plan["net_s"], plan["net_s"],
+                                  plan["net_cpu_s"]))
+            figures.update(network.measure(children, env, tools, scratch, *SIZES[1],
+                                           plan["net_s"], plan["net_cycles"],
+                                           plan["net_cpu_s"]))
         if "ticks" in parts:
             step("tick timing for %d s" % plan["tick_seconds"])
             gather(run_mode(bench, big, appdir, "ticks", plan["tick_seconds"] + 120,
