@@ -33,7 +33,7 @@ class Args:
         self.close_limit = 2.0 if self.slow else 1.0
 
 
-def drive(argv, usage, prefix, deadline, steps, after=None):
+def drive(argv, usage, prefix, deadline, steps, after=None, recorder_type=Recorder):
     """Runs each of steps(procs, env, args, checks, recorder) in turn, then
     after(checks); returns the exit status."""
     args = Args(argv, usage)
@@ -50,7 +50,7 @@ def drive(argv, usage, prefix, deadline, steps, after=None):
         make_sounds(args.workdir)
         env = base_environment(home, runtime)
         sound = SoundServer(procs, env, runtime)
-        recorder = Recorder(procs, sound.env)
+        recorder = recorder_type(procs, sound.env)
         for step in steps(procs, sound.env, args, checks, recorder):
             try:
                 step()

@@ -82,8 +82,11 @@ class Layout:
         self.warning = child(p.left, p.top, 3390, 600, 1155, 705)
         self.panel_close = child(p.left, p.top, 9060, 1170, 480, 480)
         group = child(p.left, p.top, 4770, 180, 4125, 1455)
-        self.options = {name: child(group.left, group.top, 330, top, 2055, 375)
-                        for name, top in (("AB", 330), ("CD", 660))}
+        self.options = {name: child(group.left, group.top, *place)
+                        for name, place in (("AB", (330, 330, 2055, 375)),
+                                            ("CD", (330, 660, 2055, 375)),
+                                            ("Without ends", (330, 990, 1875, 375)),
+                                            ("Warmup two ends", (1800, 300, 2295, 465)))}
         # Spots for the pointer: bare black display beside the lamps (no label
         # there), and bare footer between the cog and the Start image.
         lamp = self.lamps["green"]

@@ -27,17 +27,18 @@ def make_sounds(folder):
 class Session:
     """The scoreboard is `width` x `height` at the screen's top left corner.
     With `monitors` the X screen is cut into them (see Desktop); `options` go
-    on the program's command line."""
+    on the program's command line; `watcher(env, reader)` makes what takes the
+    screenshots."""
 
     def __init__(self, procs, env, program, workdir, width, height, slow, options=(),
-                 monitors=()):
+                 monitors=(), watcher=Watcher):
         self.procs = procs
         self.slow = slow
         self.desktop = Desktop(procs, env, width, height, monitors)
         self.env = self.desktop.env
         self.layout = Layout(width, height)
         self.reader = Reader(self.layout)
-        self.watcher = Watcher(self.env, self.reader)
+        self.watcher = watcher(self.env, self.reader)
         self.op = Operator(self.env, self.layout, self.watcher, self.reader)
         self.app = procs.start("tarvelon-%dx%d" % (width, height), [program, *options], self.env,
                                cwd=workdir)

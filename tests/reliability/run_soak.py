@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""A soak of the real program on the real parts: ends run back to back for
+minutes or hours on a private X server (Xvfb with openbox) and sound server
+(a PulseAudio null sink), in every mode, with short times typed into the
+panel and Start given by real key presses and clicks, on the program's own
+one-second beat and through its real sound layer. It is watched from outside
+only: the X server's reports of what it drew (with a screenshot read at
+each), a recording of the sink, and the program's memory in /proc. The
+checks are in soakjudge.py.
+
+Usage: run_soak.py PATH-TO-TARVELON PATH-TO-DAMAGEWATCH [--minutes N] [--seed N] [--keep]"""
+
+import os
+import random
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+from endmodel import OPTIONS, end_ticks, panel_letters, toggles_order  # noqa: E402
+from frame import save_png  # noqa: E402
+from harness import drive  # noqa: E402
+from hands import TERMS_TITLE  # noqa: E402
+from keyboard import Keyboard  # noqa: E402
+from longrecorder import LongRecorder  # noqa: E402
+from memorywatch import MemoryWatch  # noqa: E402
+from panel import close_panel, learn_references, open_panel  # noqa: E402
+from reader import State, describe  # noqa: E402
+from screenchanges import ScreenChanges  # noqa: E402
+from session import MAIN_TITLE, Session  # noqa: E402
+from soakjudge import Judge  # noqa: E402
+
+MODES = ("ends AB", "single", "warmup", "ends CD")
+START_KEYS = ("s", "Return", "F5")
+CLICK_EVERY = 4  # every fourth end is started with the footer's Start image
+AFTER_END = 0.6  # s watched after an end's last state: nothing more may change
+
+
+def warm_up(seconds):
+    """How long the memory is left to settle before it is judged."""
+    return min(180.0, max(60.0, seconds / 4))
+
+
+class Soak:
+    def __init__(self, session, recorder, memory, checks, seed):
+        self.session, self.recorder, self.memory = session, recorder, memory
+        self.watch = session.watcher
+        self.keys = Keyboard(session.env)
+        self.rng = random.Random(seed)
+        self.judge = Judge(checks, "soak")
+        self.swap = 0  # which pair starts the next standard end, as the model knows it
+        self.count = 0
+        self.heard_until = None
+
+    def run(self, seconds):
+        began = time.monotonic()
+        self.heard_until = began
+        until = began + seconds
+        block = 0
+        while time.monotonic() < until:
+            mode = MODES[block % len(MODES)]
+            times = self.configure(mode)
+            for _ in range(self.rng.randint(2, 4)):
+                if time.monotonic() >= until:
+                    break
+                self.run_end(mode, *times)
+            block += 1
+            print("%5.1f min: %d ends, %d ticks; faults: %s" % (
+                (time.monotonic() - began) / 60, self.count, self.judge.ticks,
+                {k: len(v) for k, v in self.judge.faults.items()} or "none"), flush=True)
+        self.judge.finish(self.memory.samples, began + warm_up(seconds))
+
+    def configure(self, mode):
+        """Short times and the mode, typed and chosen in the panel by hand."""
+        prep, shoot = self.rng.randint(1, 3), self.rng.randint(2, 6)
+        warn = self.rng.randint(0, shoot + 1)
+        session = self.session
+        open_panel(session)
+        session.op.choose(OPTIONS[mode])
+        if mode == "warmup":
+            self.swap = 0  # choosing the warm-up puts AB first again
+        for box, value in ((session.layout.prep, prep), (session.layout.seconds, shoot),
+                           (session.layout.warning, warn)):
+            session.op.type_into(box, str(value))
+        close_panel(session, with_cross=self.rng.random() < 0.5)
+        session.op.leave_footer()
+        time.sleep(0.3)  # the panel's last repaint
+        shown = self.watch.watch()
+        want = State(("red",), str(shoot), "red", panel_letters(mode), shown.centre)
+        if shown != want:
+            self.judge.fault("panel", "set to %s %d/%d/%d shows %s" % (
+                mode, prep, shoot, warn, describe(shown)))
+        return prep, shoot, warn
+
+    def run_end(self, mode, prep, shoot, warn):
+        self.count += 1
+        label = "%s #%d (%d/%d/%d)" % (mode, self.count, prep, shoot, warn)
+        ticks = end_ticks(mode, self.swap, prep, shoot, warn)
+        time.sleep(self.rng.uniform(0.1, 1.5))  # Start anywhere between two beats
+        self.judge.idle(label, self.watch.take())
+        before = self.watch.state_now()
+        if self.count % CLICK_EVERY == 0:
+            press = self.session.op.click_footer("start")
+            self.session.op.leave_footer()
+        else:
+            press = self.keys.press(self.rng.choice(START_KEYS))
+        final = ticks[-1].state
+        seen = self.watch.wait_for(lambda state: state == final, ticks[-1].number + 3)
+        time.sleep(AFTER_END)
+        log = self.watch.take()
+        quiet = (seen[0] if seen else time.monotonic()) + AFTER_END
+        tones = self.recorder.tones_between(self.heard_until, quiet)
+        self.heard_until = quiet
+        self.recorder.forget(quiet - 0.3)
+        self.judge.end(label, before, press, log, ticks, tones)
+        if seen and toggles_order(mode):
+            self.swap ^= 1
+
+
+def ready(session, checks):
+    """Past the terms window, the keyboard on the scoreboard, and the reader
+    taught the program's own glyphs through the panel."""
+    session.accept_terms(checks, "start")
+    deadline = time.monotonic() + 10
+    while session.op.windows(TERMS_TITLE) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    window = session.op.wait_window(MAIN_TITLE, 5)
+    if session.op.xdotool("getactivewindow").strip() != window:
+        raise RuntimeError("the scoreboard is not the active window after the terms")
+    time.sleep(0.5)
+    first = session.watcher.fresh()
+    session.reader.learn_banner(first)
+    session.reader.learn_letters(first, "A", "B")
+    learn_references(session, checks, "panel")
+
+
+def run(procs, env, args, checks, recorder, options):
+    def watcher(display_env, reader):
+        return ScreenChanges(procs, display_env, options.tool, reader)
+    session = Session(procs, env, args.program, args.workdir, 1024, 768, args.slow,
+                      watcher=watcher)
+    memory = MemoryWatch(session.app.pid)
+    try:
+        ready(session, checks)
+        Soak(session, recorder, memory, checks, options.seed).run(options.minutes * 60)
+        session.close_with_image(checks, "close", args.close_limit)
+    finally:
+        memory.stop()
+        if session.app.poll() is None:
+            try:
+                save_png(session.env, os.path.join(args.root, "last-soak.png"))
+            except Exception:
+                pass
+        session.close()
+
+
+class Options:
+    def __init__(self, argv):
+        if len(argv) < 3:
+            sys.exit(__doc__)
+        self.tool = os.path.abspath(argv[2])
+        self.minutes = float(_value(argv, "--minutes", 10))
+        self.seed = int(_value(argv, "--seed", time.time_ns() % 1000000))
+
+
+def _value(argv, name, default):
+    return argv[argv.index(name) + 1] if name in argv else default
+
+
+def main(argv):
+    options = Options(argv)
+    print("seed %d (--seed %d repeats the plan), %.1f minutes" % (
+        options.seed, options.seed, options.minutes), flush=True)
+
+    def steps(procs, env, args, checks, recorder):
+        return [lambda: run(procs, env, args, checks, recorder, options)]
+
+    deadline = int(options.minutes * 60) + 300
+    return drive(argv, __doc__, "tarvelon-soak-", deadline, steps, recorder_type=LongRecorder)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
