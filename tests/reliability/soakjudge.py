@@ -15,12 +15,12 @@ from screenchanges import without_mixes
 from timeline import Segment, match
 
 START_WITHIN = 1.1  # s from Start to the end's first tick: the next beat, and its repaint
-SECONDS_OFF = 0.15  # s an end's span may differ from its count of seconds
+SECONDS_OFF = 0.1  # s an end's span may differ from its count of seconds
 PERIOD_OFF = 0.001  # s per tick the fitted beat may differ from 1000 ms
-GRID_OFF = 0.15  # s a tick's repaint may stray from the fitted grid
+GRID_OFF = 0.1  # s a tick's repaint may stray from the fitted grid
 DRIFT = 0.02  # s the grid's phase may move between the run's first and last tenth
 BEEP_EARLY = 0.05  # s a beep may be heard before the tick's repaint dates it
-MEMORY_GROWTH_KB = 512  # after the warm-up, over the whole rest of the run
+MEMORY_GROWTH_KB = 256  # after the warm-up, over the whole rest of the run
 EXAMPLES = 3
 
 
