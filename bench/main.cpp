@@ -16,6 +16,7 @@ int runSoundCall(const Options &options);
 int runMachineWake(const Options &options);
 int runStartProbe(const Options &options);
 int runWaitColour(const Options &options);
+int runConsoleCost(const Options &options);
 } // namespace bench
 
 namespace {
@@ -32,6 +33,7 @@ constexpr Mode Modes[] = {
     {"draw", bench::runDrawing, true},      {"memory", bench::runMemory, true},
     {"sound", bench::runSoundCall, false},  {"startup", bench::runStartProbe, false},
     {"wait-colour", bench::runWaitColour, false}, {"machine", bench::runMachineWake, false},
+    {"console", bench::runConsoleCost, true},
 };
 
 int usage()

@@ -24,10 +24,11 @@ from table import print_table
 
 FULL = dict(tick_seconds=300, cost_ticks=3000, draw_samples=300, ends=1000, sound_calls=200,
             start_runs=11, idle_s=60, running_s=60, machine_s=30, screen_s=300,
-            screen_sizes=2, av_s=180, net_s=50, net_cycles=3, net_cpu_s=60)
+            screen_sizes=2, av_s=180, net_s=50, net_cycles=3, net_cpu_s=60,
+            console_ticks=1000)
 SMOKE = dict(tick_seconds=8, cost_ticks=200, draw_samples=30, ends=20, sound_calls=10,
              start_runs=2, idle_s=3, running_s=3, machine_s=1, screen_s=2, screen_sizes=1,
-             av_s=8, net_s=4, net_cycles=1, net_cpu_s=2)
+             av_s=8, net_s=4, net_cycles=1, net_cpu_s=2, console_ticks=30)
 SIZES = ((1920, 1080), (1024, 768))
 
 
@@ -71,7 +72,7 @@ def step(text):
 
 
 PARTS = ("machine", "startup", "draw", "cost", "memory", "sound", "real", "ticks", "screen",
-         "av", "network")
+         "av", "network", "console")
 
 
 def measure_all(plan, parts, tools, scratch):
@@ -103,6 +104,9 @@ def measure_all(plan, parts, tools, scratch):
         if "cost" in parts:
             step("tick cost")
             gather(run_mode(bench, big, appdir, "cost", 300, ticks=plan["cost_ticks"]))
+        if "console" in parts:
+            step("tick cost with the operator's console open, %d ticks each" % plan["console_ticks"])
+            gather(run_mode(bench, big, appdir, "console", 600, ticks=plan["console_ticks"]))
         if "memory" in parts:
             step("memory over %d ends" % plan["ends"])
             gather(run_mode(bench, big, appdir, "memory", 600, ends=plan["ends"]))

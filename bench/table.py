@@ -3,6 +3,7 @@ which goals."""
 
 from audiencerows import audience_rows
 from networkrows import network_rows
+from consolerows import console_rows
 
 BEAT_TICKS = 282  # one standard end at the default times
 
@@ -100,7 +101,8 @@ def rows(f):
                       g(s + ".p50") <= 300))
         table.append(("  CPU time the program used until then, %s: median / max" % size,
                       joined(f, [s + ".cpu.p50", s + ".cpu.max"]), "ms", "", None))
-    return table + audience_rows(f, fig, fmt, joined) + network_rows(f, fig, fmt, joined)
+    return (table + audience_rows(f, fig, fmt, joined) + network_rows(f, fig, fmt, joined)
+            + console_rows(f, fig, fmt, joined))
 
 
 def print_table(figures, about, smoke=False):
