@@ -95,13 +95,16 @@ void PanelSettings::refresh()
     // The cog is offered with either command set; during an end it finishes it.
     m_cog->setEnabled(m_board.isAvailable(Command::Config)
                       || m_board.isAvailable(Command::Finish));
+    // Called on every change the audience sees: a style set again, even the
+    // same one, or a label cleared again would repaint them every second.
     for (const auto &[box, field] : std::as_const(m_boxes)) {
         field->setEnabled(open);
-        field->setStyleSheet(box->styleSheet());
+        if (field->styleSheet() != box->styleSheet())
+            field->setStyleSheet(box->styleSheet());
     }
     for (QRadioButton *choice : std::as_const(m_options))
         choice->setEnabled(open);
-    if (!open)
+    if (!open && !m_note->text().isEmpty())
         m_note->clear();
 }
 

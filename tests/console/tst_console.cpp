@@ -31,6 +31,7 @@ private slots:
     void refusedTimeKeepsPanelOpen();
     void miniatureFollowsScoreboard();
     void miniaturePaintsOnlyOnChange();
+    void panelSettingsStillWhileCounting();
     void nextInWords_data();
     void nextInWords();
     void closingConsoleLeavesScoreboard();
@@ -336,6 +337,37 @@ void TestConsole::miniaturePaintsOnlyOnChange()
     w.onCmdStopClick();
     // The centre banner is not part of the miniature's picture.
     QCOMPARE(paintsAfter([&] { f.settle(); }), 0);
+}
+
+void TestConsole::panelSettingsStillWhileCounting()
+{
+    // A counting second changes nothing of the panel's settings, so they
+    // neither repaint nor take their style again: the console's cost per tick
+    // is its miniature and its words.
+    Console f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.console));
+    f.w().onCmdStartClick();
+    f.ticks(2);
+    struct Counter : QObject
+    {
+        QStringList seen;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const QEvent::Type type = event->type();
+            if (type == QEvent::Paint || type == QEvent::StyleChange)
+                seen << QStringLiteral("%1 %2").arg(watched->metaObject()->className()).arg(type);
+            return false;
+        }
+    } counter;
+    PanelSettings *panel = f.console->panelSettings();
+    panel->installEventFilter(&counter);
+    for (QWidget *child : panel->findChildren<QWidget *>())
+        child->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    counter.seen.clear();
+    f.ticks(3); // the preparation's last second and the shooting's first two
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.seen, QStringList());
 }
 
 void TestConsole::nextInWords_data()
