@@ -30,6 +30,10 @@ void placeConsole(QWidget &console, const QScreen *boardScreen)
         console.setGeometry(QRect(QPoint(), size).translated(area.center() - QPoint(size.width(), size.height()) / 2));
         return;
     }
+    // A tool window belongs to the scoreboard (WM_TRANSIENT_FOR on X11), so
+    // the window manager keeps it above it, full screen and active as it is;
+    // a plain window would go behind it at the scoreboard's first click.
+    console.setWindowFlags(Qt::Tool);
     const QRect area = boardScreen->geometry();
     const QSize size = console.minimumSizeHint().expandedTo(QSize(420, 330));
     // Qt places a window's frame where asked; the title bar is not known yet,

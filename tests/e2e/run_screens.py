@@ -10,7 +10,9 @@ server whose screen is cut into two monitors of different sizes (xrandr
 - --screen NUMBER and --screen NAME put the full-screen scoreboard on that
   monitor with the terms of use over it, drawn as on a screen of that size
   alone: the whole red 120, pixel for pixel as the program draws it on a
-  private X server of just that size, and nothing of it on the other monitor.
+  private X server of just that size, and nothing of it on the other monitor;
+- with one screen, --console opens the console in the scoreboard's bottom
+  right corner, above it, and a click on the scoreboard leaves it there.
 
 Usage: run_screens.py PATH-TO-TARVELON [--keep]"""
 
@@ -204,6 +206,44 @@ def check_chosen(procs, desktop, args, checks, option, monitor, references):
                  watch.mapped())
 
 
+def console_share(env, geometry):
+    """How much of the screen within `geometry` shows the console's light grey
+    (the screen as the X server holds it; xwd composes windows of several
+    visuals itself and may leave a window black)."""
+    x, y, w, h = geometry
+    rgb = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                          "+repage", "-depth", "8", "rgb:-"], env=env, capture_output=True,
+                         check=True).stdout
+    pixels = [rgb[i:i + 3] for i in range(0, len(rgb) - 2, 3 * 7)]
+    grey = sum(1 for p in pixels if min(p) >= 225 and max(p) - min(p) <= 8)
+    return grey / max(len(pixels), 1)
+
+
+def check_console_above(procs, env, args, checks):
+    group = "--console on one screen"
+    desktop = Desktop(procs, env, 1024, 768)
+    app, op = start(procs, desktop.env, args, "console-alone", ["--console"])
+    try:
+        accept_terms(op, args.slow)
+        console = op.wait_window("Tarvelon console", 5)
+        where = op.geometry(console) if console else (0, 0, 0, 0)
+        x, y, w, h = where
+        checks.check(group, "the console sits in the scoreboard's bottom right corner",
+                     x + w == 1024 and y + h == 768 and w < 1024 // 2 + 50, "at %s" % (where,))
+        time.sleep(1)
+        shown = console_share(desktop.env, where)
+        checks.check(group, "the console shows above the scoreboard", shown > 0.3,
+                     "%.0f%% of it in the console's grey" % (100 * shown))
+        op.xdotool("mousemove", "--sync", 150, 600, "click", 1)
+        time.sleep(1)
+        shown = console_share(desktop.env, where)
+        checks.check(group, "a click on the scoreboard leaves the console above it", shown > 0.3,
+                     "%.0f%% of it in the console's grey" % (100 * shown))
+    finally:
+        procs.stop(app)
+        desktop.close()
+
+
 def inside(geometry, monitor):
     x, y, w, h = geometry
     return (monitor.left <= x and x + w <= monitor.right
@@ -211,6 +251,7 @@ def inside(geometry, monitor):
 
 
 def run(procs, env, args, checks):
+    check_console_above(procs, env, args, checks)
     references = take_references(procs, env, args, checks)
     desktop = Desktop(procs, env, 0, 0, MONITORS)
     try:
