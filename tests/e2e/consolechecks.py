@@ -6,6 +6,7 @@ scoreboard going on when the console is closed."""
 
 import time
 
+from commandchecks import _tick_before
 from consoleview import mirrors
 from keychecks import _shows, _tones
 from reader import describe
@@ -78,7 +79,7 @@ def run_pick_up(session, recorder, hand, checks, group):
 
 def run_commands(session, recorder, hand, view, checks, group):
     """The second end, which starts with C and D: Pause, a refused Start while
-    paused, continue, Next; returns when and what Next showed."""
+    paused, continue, Next and Finish, all from the console."""
     watcher = session.watcher
     watcher.start_recording()
     time.sleep(0.3)
@@ -87,6 +88,9 @@ def run_commands(session, recorder, hand, view, checks, group):
                     and not s.centre, started, 4, "the preparation of C and D")
     check_offered(session, view, checks, group, RUNNING, "while an end runs")
     t2, s2 = watcher.wait_change(s1, t1)
+    # Pause early in a second, so that the click cannot race the next tick.
+    if time.monotonic() > _tick_before(watcher, t2) + 0.5:
+        t2, s2 = watcher.wait_change(s2, t2)
     paused = hand.press("pause")
     t3, s3 = watcher.wait_change(s2, t2)
     checks.check(group, "Pause: the next tick lights the red lamp and holds the count",
@@ -103,6 +107,14 @@ def run_commands(session, recorder, hand, view, checks, group):
                     "the second pair's preparation")
     checks.check(group, "Next skips to A and B's preparation", s5.colour == "yellow",
                  describe(s5))
+    finished = hand.press("finish")
+    t6, _ = _shows(session, lambda s: s.centre, finished, 2, "the centre banner")
+    checks.check(group, "Finish: the centre banner at once", t6 - finished < 0.9,
+                 "%.2f s after the click" % (t6 - finished))
+    t7, s7 = _shows(session, lambda s: s.number == "3" and s.colour == "red", t6, 3,
+                    "the shooting time in red")
+    watcher.stop_recording()
+    check_offered(session, view, checks, group, IDLE, "after Finish")
     pause = _tones(recorder, paused, resumed)
     checks.check(group, "the pause sound plays once, on the tick that lights the red lamp",
                  len(pause) == 1 and pause[0].kind == "pause" and abs(pause[0].start - t3) <= 0.45,
@@ -110,30 +122,31 @@ def run_commands(session, recorder, hand, view, checks, group):
     cont = _tones(recorder, resumed - 0.05, resumed + 0.6)
     checks.check(group, "continuing sounds one beep at once",
                  len(cont) == 1 and cont[0].kind == "beep", "heard %s" % cont, sound=True)
-    return t5, s5
+    stop = _tones(recorder, finished, t7 + 0.5)
+    checks.check(group, "Finish: one beep, on the next tick", [t.kind for t in stop] == ["beep"],
+                 "heard %s" % stop, sound=True)
 
 
-def run_close_console(session, keys, console, checks, group, since, state):
+def run_close_console(session, keys, console, checks, group):
     """Alt+F4 on the console, as a user closes a window: it goes, and the
-    scoreboard's end goes on tick by tick; End, given to the scoreboard,
-    still finishes it."""
+    scoreboard runs on: S on it starts an end that counts tick by tick."""
     op, watcher = session.op, session.watcher
     keys.focus(console)
     keys.press("alt+F4")
     deadline = time.monotonic() + 3
     while op.windows("Tarvelon console") and time.monotonic() < deadline:
         time.sleep(0.1)
-    closed = time.monotonic()
     checks.check(group, "Alt+F4 closes the console", not op.windows("Tarvelon console"))
-    t1, s1 = watcher.wait_change(state, max(since, closed))
-    t2, s2 = watcher.wait_change(s1, t1)
-    checks.check(group, "the scoreboard goes on counting after the console is closed",
-                 session.app.poll() is None and t1 >= closed,
-                 "%s, then %s" % (describe(s1), describe(s2)))
-    board = op.wait_window("DUVARIZE", 2)
-    keys.focus(board)
-    finished = keys.press("End")
-    t4, _ = _shows(session, lambda s: s.centre, finished, 2, "the centre banner")
-    checks.check(group, "End on the scoreboard still finishes the end", t4 - finished < 0.9,
-                 "%.2f s after the key" % (t4 - finished))
-    watcher.stop_recording()
+    keys.focus(op.wait_window("DUVARIZE", 2))
+    watcher.start_recording()
+    started = keys.press("s")
+    try:
+        t1, s1 = _shows(session, lambda s: s.lamps == ("yellow",) and not s.centre, started, 4,
+                        "a preparation")
+        t2, s2 = watcher.wait_change(s1, t1)
+        t3, s3 = watcher.wait_change(s2, t2)
+        checks.check(group, "the scoreboard runs on: S starts an end that counts tick by tick",
+                     session.app.poll() is None,
+                     "%s, %s, %s" % (describe(s1), describe(s2), describe(s3)))
+    finally:
+        watcher.stop_recording()

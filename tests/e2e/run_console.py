@@ -98,9 +98,9 @@ def run(procs, env, args, checks, recorder):
         run_end_by_key(session, recorder, hand, checks, "end", "Start")
         check_offered(session, view, checks, "end", IDLE, "after the end")
         run_pick_up(session, recorder, hand, checks, "pick up")
-        at, state = run_commands(session, recorder, hand, view, checks, "commands")
+        run_commands(session, recorder, hand, view, checks, "commands")
         check_mirrored(session.reader, began, time.monotonic(), checks, "miniature")
-        run_close_console(session, keys, console, checks, "closing", at, state)
+        run_close_console(session, keys, console, checks, "closing")
         keys.press("ctrl+q")
         code = session.app.wait(timeout=10)
         checks.check("quit", "Ctrl+Q on the scoreboard ends the program with status 0",
