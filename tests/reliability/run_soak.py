@@ -140,6 +140,11 @@ def ready(session, checks):
 def run(procs, env, args, checks, recorder, options):
     def watcher(display_env, reader):
         return ScreenChanges(procs, display_env, options.tool, reader)
+    # glibc's allocator raises its threshold for mapping big blocks to the
+    # size of the last one freed, so the pictures drawn every second come from
+    # the heap and leave holes in it that would hide a leak from /proc for
+    # many ends; fixed at its default, they are mapped and unmapped.
+    env = dict(env, GLIBC_TUNABLES="glibc.malloc.mmap_threshold=131072")
     session = Session(procs, env, args.program, args.workdir, 1024, 768, args.slow,
                       watcher=watcher)
     memory = MemoryWatch(session.app.pid)
