@@ -219,6 +219,8 @@ def measure(children, env, tools, scratch, width, height, seconds, cycles, cpu_s
     children.stop(leader)
     children.stop(alone)
     read = {name: screenwatch.Trace(path) for name, path in traces.items()}
+    for name, path in traces.items():
+        read[name].path = path
     figures.update(follower_figures(read, watches, windows["attached"]))
     figures.update(tick_figures(read["leader"], read["alone"], windows))
     return figures
@@ -244,7 +246,8 @@ def follower_figures(traces, watches, windows):
     for n in range(1, FOLLOWERS + 1):
         name = "follower-%d" % n
         trace, watch = traces[name], watches[name]
-        mine, trip, paint = [], [], []
+        mine, trip, taken, paint = [], [], [], []
+        handed = _handovers(traces[name].path)
         for b in beats:
             shown = watches["leader"].first_change(leader.number, b - 1, b + 999)
             seen = watch.first_change(trace.number, b - 1, b + 999)
@@ -255,17 +258,27 @@ def follower_figures(traces, watches, windows):
                 continue
             mine.append(seen - shown)
             painted = next((p[0] for p in trace.paints if ticks[b] <= p[0] < b + 999), None)
+            took = next((t for t in handed if ticks[b] <= t < b + 999), None)
             if painted is not None:
                 trip.append(painted - ticks[b])
                 paint.append(seen - painted)
+            if took is not None:
+                taken.append(took - ticks[b])
         gaps += mine
         figures.update(screenwatch.summary("net.%s.late" % name, mine))
         figures.update(screenwatch.summary("net.%s.trip" % name, trip))
         figures.update(screenwatch.summary("net.%s.paint" % name, paint))
+        figures.update(screenwatch.summary("net.%s.taken" % name, taken))
     figures.update(screenwatch.summary("net.follow.late", gaps))
     figures["net.follow.changes"] = (len(gaps), "changes")
     figures["net.follow.missed"] = (missed, "changes")
     return figures
+
+
+def _handovers(path):
+    """When the window's thread took each message from the link's (R lines), ms."""
+    with open(path) as f:
+        return [int(line.split()[1]) / 1e6 for line in f if line.startswith("R ")]
 
 
 def _ratio(a, b):

@@ -20,9 +20,12 @@ def network_rows(f, fig, fmt, joined):
          "ms; changes", "", None),
         ("  the leader's own screen against its beat, p50 / p99",
          joined(f, ["net.leader.screen.p50", "net.leader.screen.p99"]), "ms", "", None),
-        ("  leader's tick start to follower 1's paint / its paint to its screen, p50 / p99",
-         joined(f, ["net.follower-1.trip.p50", "net.follower-1.trip.p99",
-                    "net.follower-1.paint.p50", "net.follower-1.paint.p99"]), "ms", "", None),
+        ("  from the leader's tick start, follower 1's window thread takes the message / "
+         "starts its paint, p50 / p99",
+         joined(f, ["net.follower-1.taken.p50", "net.follower-1.taken.p99",
+                    "net.follower-1.trip.p50", "net.follower-1.trip.p99"]), "ms", "", None),
+        ("  follower 1's paint to its screen, p50 / p99",
+         joined(f, ["net.follower-1.paint.p50", "net.follower-1.paint.p99"]), "ms", "", None),
         ("Leader's tick lateness with the broker attached (%s ticks) / the scoreboard without a "
          "broker beside it, p50 / p99 / max" % fmt(fig(f, "net.tick.attached.ticks")),
          three("net.tick.attached") + " / " + three("net.tick.attached.alone"), "ms", "", None),

@@ -87,6 +87,13 @@ bool TracedApplication::notify(QObject *receiver, QEvent *event)
 {
     const bool paint = receiver == m_number && event->type() == QEvent::Paint;
     const bool update = receiver == m_window && event->type() == QEvent::UpdateRequest;
+    if (m_fd >= 0 && event->type() == QEvent::MetaCall && receiver->inherits("MqttLink")) {
+        // What the broker link's thread hands over: taken and handled here.
+        const qint64 start = monotonicNs();
+        const bool handled = QApplication::notify(receiver, event);
+        note('R', start, monotonicNs());
+        return handled;
+    }
     if (!paint && !update)
         return QApplication::notify(receiver, event);
     const qint64 start = monotonicNs();

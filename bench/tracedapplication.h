@@ -18,6 +18,8 @@ class QWidget;
 //   U <start> <end> <flush> a repaint of the window, and when it was flushed to
 //                          the X server (0: never); after the flush the window
 //                          settles its pixels with the server
+//   R <start> <end>        the window's thread takes and handles what the
+//                          broker link's thread handed over (--broker, --follow)
 // Without TARVELON_TRACE nothing is noted. With TARVELON_TRACE_UNSETTLED=1 the
 // window's repaints skip the settling after the flush, to show what it gives.
 class TracedApplication : public QApplication
