@@ -8,7 +8,10 @@
 #include <mosquitto.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -37,43 +40,94 @@ void initLibrary()
 
 } // namespace
 
+struct MqttLink::State
+{
+    State(MqttLink *link, Settings linkSettings);
+    ~State() { mosquitto_destroy(mosq); }
+
+    void run();
+    void waitBeforeRetry(int milliseconds);
+    // Hands `text` on, unless it was the last thing said since the link was
+    // last up (a broker that refuses is retried every 500 ms).
+    void report(const QString &text);
+    // Runs `deliver` on the owner's thread, unless the owner is gone.
+    template<typename Deliver>
+    void toOwner(Deliver deliver);
+
+    static void onConnect(mosquitto *mosq, void *self, int rc);
+    static void onDisconnect(mosquitto *mosq, void *self, int rc);
+    static void onMessage(mosquitto *mosq, void *self, const mosquitto_message *message);
+    static void onLog(mosquitto *mosq, void *self, int level, const char *text);
+
+    const Settings settings;
+    mosquitto *const mosq;
+    std::atomic<bool> connected = false;
+    std::atomic<bool> stop = false;
+    std::atomic<bool> leaving = false; // disconnecting on purpose: no reconnect
+    std::atomic<bool> everConnected = false;
+    // Touched only by the network thread: why the last attempt failed.
+    QString lastReport;
+    QString tlsError;
+    std::mutex waitMutex;
+    std::condition_variable wake;
+    std::mutex ownerMutex;
+    MqttLink *owner; // null once the link is gone
+};
+
+MqttLink::State::State(MqttLink *link, Settings linkSettings)
+    : settings(std::move(linkSettings))
+    , mosq(mosquitto_new(nullptr, true, this))
+    , owner(link)
+{
+    // Our own thread runs the loop: publish() must only queue, never write.
+    mosquitto_threaded_set(mosq, true);
+    mosquitto_connect_callback_set(mosq, &State::onConnect);
+    mosquitto_disconnect_callback_set(mosq, &State::onDisconnect);
+    mosquitto_message_callback_set(mosq, &State::onMessage);
+    mosquitto_log_callback_set(mosq, &State::onLog);
+}
+
+template<typename Deliver>
+void MqttLink::State::toOwner(Deliver deliver)
+{
+    std::lock_guard lock(ownerMutex);
+    if (MqttLink *link = owner)
+        QMetaObject::invokeMethod(link, [link, deliver] { deliver(link); }, Qt::QueuedConnection);
+}
+
 MqttLink::MqttLink(Settings settings, QObject *parent)
     : QObject(parent)
-    , m_settings(std::move(settings))
 {
     initLibrary();
-    m_mosq = mosquitto_new(nullptr, true, this);
-    // Our own thread runs the loop: publish() must only queue, never write.
-    mosquitto_threaded_set(m_mosq, true);
-    mosquitto_connect_callback_set(m_mosq, &MqttLink::onConnect);
-    mosquitto_disconnect_callback_set(m_mosq, &MqttLink::onDisconnect);
-    mosquitto_message_callback_set(m_mosq, &MqttLink::onMessage);
-    mosquitto_log_callback_set(m_mosq, &MqttLink::onLog);
+    m_state = std::make_shared<State>(this, std::move(settings));
 }
 
 MqttLink::~MqttLink()
 {
-    if (m_thread) {
-        if (m_connected) {
-            m_leaving = true;
-            mosquitto_disconnect(m_mosq);
-            m_thread->wait(QDeadlineTimer(GoodbyeMs));
-        }
-        m_stop = true;
-        m_wake.notify_all();
-        if (!m_thread->wait(QDeadlineTimer(2 * GoodbyeMs))) {
-            // Still resolving a host name that does not answer: leave it to
-            // the end of the process rather than hold up the window.
-            m_thread->setParent(nullptr);
-            return;
-        }
-        delete m_thread;
+    if (!m_thread)
+        return;
+    if (m_state->connected) {
+        m_state->leaving = true;
+        mosquitto_disconnect(m_state->mosq);
+        m_thread->wait(QDeadlineTimer(GoodbyeMs));
     }
-    mosquitto_destroy(m_mosq);
+    m_state->stop = true;
+    m_state->wake.notify_all();
+    if (m_thread->wait(QDeadlineTimer(2 * GoodbyeMs))) {
+        delete m_thread;
+        return;
+    }
+    // Still resolving a host name that does not answer: rather than hold up
+    // the window, leave the thread to finish with its own share of the state,
+    // telling no one, and to be deleted when it is done.
+    std::lock_guard lock(m_state->ownerMutex);
+    m_state->owner = nullptr;
 }
 
 QString MqttLink::prepare()
 {
+    mosquitto *const m_mosq = m_state->mosq;
+    const Settings &m_settings = m_state->settings;
     const Credentials &c = m_settings.credentials;
     if (!c.isEmpty()
         && mosquitto_username_pw_set(m_mosq, c.user.toUtf8().constData(), c.password.toUtf8().constData())
@@ -99,96 +153,103 @@ QString MqttLink::prepare()
 
 void MqttLink::start()
 {
-    m_thread = QThread::create([this] { run(); });
+    m_thread = QThread::create([state = m_state] { state->run(); });
+    // A thread the link had to leave behind cleans up after itself; one that
+    // ends in time is deleted by the link, which drops this deferred delete.
+    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     m_thread->setObjectName(QStringLiteral("mqtt"));
     m_thread->start();
 }
 
+bool MqttLink::isConnected() const
+{
+    return m_state->connected;
+}
+
 bool MqttLink::publish(const QByteArray &topic, const QByteArray &payload, int qos, bool retain)
 {
-    if (!m_connected)
+    if (!m_state->connected)
         return false;
-    return mosquitto_publish(m_mosq, nullptr, topic.constData(), int(payload.size()), payload.constData(), qos,
+    return mosquitto_publish(m_state->mosq, nullptr, topic.constData(), int(payload.size()), payload.constData(), qos,
                              retain)
            == MOSQ_ERR_SUCCESS;
 }
 
-void MqttLink::run()
+void MqttLink::State::run()
 {
-    const QByteArray host = m_settings.address.host.toUtf8();
+    const QByteArray host = settings.address.host.toUtf8();
     int retryMs = FirstRetryMs;
-    while (!m_stop) {
+    while (!stop) {
         // Resolving the host may take a while; it happens here, off the window's thread.
-        int rc = mosquitto_connect_async(m_mosq, host.constData(), m_settings.address.port, KeepAliveSeconds);
-        while (rc == MOSQ_ERR_SUCCESS && !m_stop)
-            rc = mosquitto_loop(m_mosq, m_connected ? ConnectedLoopMs : ConnectingLoopMs, 1);
-        if (m_stop || m_leaving)
+        int rc = mosquitto_connect_async(mosq, host.constData(), settings.address.port, KeepAliveSeconds);
+        while (rc == MOSQ_ERR_SUCCESS && !stop)
+            rc = mosquitto_loop(mosq, connected ? ConnectedLoopMs : ConnectingLoopMs, 1);
+        if (stop || leaving)
             break;
-        if (m_everConnected.exchange(false)) {
+        if (everConnected.exchange(false)) {
             retryMs = FirstRetryMs;
         } else if (rc != MOSQ_ERR_CONN_REFUSED) { // a refusal was said in onConnect
             // The library's own words for a TLS failure say which check failed.
             report(QStringLiteral("cannot connect to the broker: %1%2")
                        .arg(QString::fromUtf8(mosquitto_strerror(rc)),
-                            m_tlsError.isEmpty() ? QString() : u' ' + m_tlsError));
+                            tlsError.isEmpty() ? QString() : u' ' + tlsError));
         }
-        m_tlsError.clear();
+        tlsError.clear();
         waitBeforeRetry(retryMs);
         retryMs = std::min(2 * retryMs, LastRetryMs);
     }
 }
 
-void MqttLink::waitBeforeRetry(int milliseconds)
+void MqttLink::State::waitBeforeRetry(int milliseconds)
 {
-    std::unique_lock lock(m_waitMutex);
-    m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_stop.load(); });
+    std::unique_lock lock(waitMutex);
+    wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return stop.load(); });
 }
 
-void MqttLink::report(const QString &text)
+void MqttLink::State::report(const QString &text)
 {
-    if (text == m_lastReport)
+    if (text == lastReport)
         return;
-    m_lastReport = text;
-    QMetaObject::invokeMethod(this, [this, text] { emit problem(text); }, Qt::QueuedConnection);
+    lastReport = text;
+    toOwner([text](MqttLink *link) { emit link->problem(text); });
 }
 
-void MqttLink::onConnect(mosquitto *mosq, void *self, int rc)
+void MqttLink::State::onConnect(mosquitto *mosq, void *self, int rc)
 {
-    auto *link = static_cast<MqttLink *>(self);
+    auto *state = static_cast<State *>(self);
     if (rc != 0) {
-        link->report(QStringLiteral("broker refused: ") + QString::fromUtf8(mosquitto_connack_string(rc)));
+        state->report(QStringLiteral("broker refused: ") + QString::fromUtf8(mosquitto_connack_string(rc)));
         return;
     }
-    link->m_lastReport.clear();
-    for (const QByteArray &topic : std::as_const(link->m_settings.subscriptions))
+    state->lastReport.clear();
+    for (const QByteArray &topic : state->settings.subscriptions)
         mosquitto_subscribe(mosq, nullptr, topic.constData(), 1);
-    link->m_connected = true;
-    link->m_everConnected = true;
-    QMetaObject::invokeMethod(link, [link] { emit link->connectedChanged(true); }, Qt::QueuedConnection);
+    state->connected = true;
+    state->everConnected = true;
+    state->toOwner([](MqttLink *link) { emit link->connectedChanged(true); });
 }
 
-void MqttLink::onDisconnect(mosquitto *, void *self, int)
+void MqttLink::State::onDisconnect(mosquitto *, void *self, int)
 {
-    auto *link = static_cast<MqttLink *>(self);
-    if (!link->m_connected.exchange(false))
+    auto *state = static_cast<State *>(self);
+    if (!state->connected.exchange(false))
         return;
-    QMetaObject::invokeMethod(link, [link] { emit link->connectedChanged(false); }, Qt::QueuedConnection);
+    state->toOwner([](MqttLink *link) { emit link->connectedChanged(false); });
 }
 
-void MqttLink::onLog(mosquitto *, void *self, int level, const char *text)
+void MqttLink::State::onLog(mosquitto *, void *self, int level, const char *text)
 {
     // Only the TLS layer's errors: the rest is in the result of the loop.
     if (level == MOSQ_LOG_ERR && qstrncmp(text, "OpenSSL Error", 13) == 0)
-        static_cast<MqttLink *>(self)->m_tlsError = QString::fromUtf8(text);
+        static_cast<State *>(self)->tlsError = QString::fromUtf8(text);
 }
 
-void MqttLink::onMessage(mosquitto *, void *self, const mosquitto_message *message)
+void MqttLink::State::onMessage(mosquitto *, void *self, const mosquitto_message *message)
 {
-    auto *link = static_cast<MqttLink *>(self);
+    auto *state = static_cast<State *>(self);
     // Copy no more than a reader could accept; a longer payload stays too long.
     const int length = std::min(message->payloadlen, int(Payload::MaxDocument) + 1);
     const QByteArray topic(message->topic);
     const QByteArray payload(static_cast<const char *>(message->payload), std::max(length, 0));
-    QMetaObject::invokeMethod(link, [link, topic, payload] { emit link->messageReceived(topic, payload); },
-                              Qt::QueuedConnection);
+    state->toOwner([topic, payload](MqttLink *link) { emit link->messageReceived(topic, payload); });
 }

@@ -5,9 +5,7 @@
 
 #include <QObject>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 
 class QThread;
 struct mosquitto;
@@ -43,7 +41,7 @@ public:
     void start();
     // Queues a message; false (and nothing queued) while not connected.
     bool publish(const QByteArray &topic, const QByteArray &payload, int qos, bool retain);
-    bool isConnected() const { return m_connected; }
+    bool isConnected() const;
 
 signals:
     void connectedChanged(bool connected);
@@ -52,26 +50,11 @@ signals:
     void problem(const QString &text);
 
 private:
-    void run();
-    void waitBeforeRetry(int milliseconds);
-    // On the network thread: hands `text` on, unless it was the last thing said
-    // since the link was last up (a broker that refuses is retried every 500 ms).
-    void report(const QString &text);
-    static void onConnect(mosquitto *mosq, void *self, int rc);
-    static void onDisconnect(mosquitto *mosq, void *self, int rc);
-    static void onMessage(mosquitto *mosq, void *self, const mosquitto_message *message);
-    static void onLog(mosquitto *mosq, void *self, int level, const char *text);
+    // What the network thread uses. Shared with that thread, so that a thread
+    // still stuck in a host-name lookup when the link goes keeps its own copy
+    // alive and finds no owner to tell when it comes back.
+    struct State;
 
-    Settings m_settings;
-    mosquitto *m_mosq = nullptr;
+    std::shared_ptr<State> m_state;
     QThread *m_thread = nullptr;
-    std::atomic<bool> m_connected = false;
-    std::atomic<bool> m_stop = false;
-    std::atomic<bool> m_leaving = false; // disconnecting on purpose: no reconnect
-    std::atomic<bool> m_everConnected = false;
-    // Touched only by the network thread: why the last attempt failed.
-    QString m_lastReport;
-    QString m_tlsError;
-    std::mutex m_waitMutex;
-    std::condition_variable m_wake;
 };
