@@ -416,16 +416,18 @@ def run(checks, program, root, procs):
     lead.close()
 
 
-def main(argv):
+def drive(argv, usage, run, prefix, deadline):
+    """The frame of a run: a private folder, the processes stopped whatever
+    happens, a deadline, every check summed up; exits 0 only if all passed."""
     if len(argv) < 2:
-        sys.exit(__doc__)
+        sys.exit(usage)
     program = os.path.abspath(argv[1])
     keep = "--keep" in argv
-    root = tempfile.mkdtemp(prefix="tarvelon-net-")
+    root = tempfile.mkdtemp(prefix=prefix)
     procs = Processes(root)
     checks = Checks()
     signal.signal(signal.SIGALRM, lambda *_: (_ for _ in ()).throw(TimeoutError("out of time")))
-    signal.alarm(DEADLINE)
+    signal.alarm(deadline)
     ok = False
     try:
         run(checks, program, root, procs)
@@ -441,6 +443,10 @@ def main(argv):
         else:
             shutil.rmtree(root, ignore_errors=True)
     sys.exit(0 if ok else 1)
+
+
+def main(argv):
+    drive(argv, __doc__, run, "tarvelon-net-", DEADLINE)
 
 
 if __name__ == "__main__":

@@ -11,19 +11,14 @@ refused, and one that trusts the CA through the system's store.
 Usage: run_secure.py PATH-TO-TARVELON [--keep]"""
 
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
-import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 from run_network import (HEIGHT, SOURCE, USERS, WIDTH, Screen, check_mirrored,  # noqa: E402
-                         free_port, note_shown, wait_for)
-from checks import Checks  # noqa: E402
-from desktop import Desktop, Processes, base_environment  # noqa: E402
+                         drive, free_port, note_shown, wait_for)
+from desktop import Desktop, base_environment  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from session import Session, make_sounds  # noqa: E402
 
@@ -228,30 +223,7 @@ def run(checks, program, root, procs):
 
 
 def main(argv):
-    if len(argv) < 2:
-        sys.exit(__doc__)
-    program = os.path.abspath(argv[1])
-    keep = "--keep" in argv
-    root = tempfile.mkdtemp(prefix="tarvelon-tls-")
-    procs = Processes(root)
-    checks = Checks()
-    signal.signal(signal.SIGALRM, lambda *_: (_ for _ in ()).throw(TimeoutError("out of time")))
-    signal.alarm(DEADLINE)
-    ok = False
-    try:
-        run(checks, program, root, procs)
-        ok = checks.summary()
-    except Exception:
-        traceback.print_exc()
-        checks.summary()
-    finally:
-        signal.alarm(0)
-        procs.stop_all()
-        if keep or not ok:
-            print("logs kept in " + root)
-        else:
-            shutil.rmtree(root, ignore_errors=True)
-    sys.exit(0 if ok else 1)
+    drive(argv, __doc__, run, "tarvelon-tls-", DEADLINE)
 
 
 if __name__ == "__main__":
