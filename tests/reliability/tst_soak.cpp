@@ -6,6 +6,7 @@
 //
 // TARVELON_SOAK_SEED repeats a run; TARVELON_SOAK_TICKS sets its length
 // (43200, twelve hours of ticks, when unset).
+#include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "reliability/soakmodel.h"
@@ -237,6 +238,10 @@ void TestSoak::twelveHoursOfUse()
     qInfo("soak: seed %u, %u ticks (TARVELON_SOAK_SEED=%u repeats it)", seed, ticks, seed);
 
     WindowFixture f;
+    // Every tick comes from this test: a real Timer1 left running would add
+    // its own once a second, and a long run (under valgrind, minutes) would
+    // count them in only now and then.
+    QVERIFY2(!f.w().Timer1->isEnabled(), "the fixture left the real one-second timer running");
     SoakModel model(f.w());
     model.load();
     f.configure("2", "3", "1"); // short ends, so that many of them run out
