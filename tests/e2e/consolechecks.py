@@ -8,7 +8,7 @@ import time
 
 from commandchecks import _tick_before
 from consoleview import mirrors
-from keychecks import _shows, _tones
+from keychecks import _shows, _tones, check_pause_sounds
 from reader import describe
 from timeline import segments, spacing_ok, spacings
 
@@ -97,6 +97,11 @@ def run_commands(session, recorder, hand, view, checks, group):
                  s3 == s2._replace(lamps=("red",)), "%s, then %s" % (describe(s2), describe(s3)))
     check_offered(session, view, checks, group, RUNNING, "while paused")
     check_refused(session, recorder, hand, checks, group, "start")
+    # Continue early in a second too: the beat goes on while paused, and a tick
+    # right after the click would show the next state before the lamp's return.
+    beat = _tick_before(watcher, t3)
+    if (time.monotonic() - beat) % 1.0 > 0.5:
+        time.sleep(1.1 - (time.monotonic() - beat) % 1.0)
     resumed = hand.press("pause")
     t4, s4 = _shows(session, lambda s: s != s3, resumed, 3, "a change after continuing")
     checks.check(group, "Pause again continues: the lamp comes back at once",
@@ -115,13 +120,7 @@ def run_commands(session, recorder, hand, view, checks, group):
                     "the shooting time in red")
     watcher.stop_recording()
     check_offered(session, view, checks, group, IDLE, "after Finish")
-    pause = _tones(recorder, paused, resumed)
-    checks.check(group, "the pause sound plays once, on the tick that lights the red lamp",
-                 len(pause) == 1 and pause[0].kind == "pause" and abs(pause[0].start - t3) <= 0.45,
-                 "heard %s, red lamp at %.3f" % (pause, t3), sound=True)
-    cont = _tones(recorder, resumed - 0.05, resumed + 0.6)
-    checks.check(group, "continuing sounds one beep at once",
-                 len(cont) == 1 and cont[0].kind == "beep", "heard %s" % cont, sound=True)
+    check_pause_sounds(recorder, checks, group, paused, resumed, t3)
     stop = _tones(recorder, finished, t7 + 0.5)
     checks.check(group, "Finish: one beep, on the next tick", [t.kind for t in stop] == ["beep"],
                  "heard %s" % stop, sound=True)

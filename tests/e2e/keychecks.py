@@ -17,6 +17,19 @@ def _tones(recorder, begin, end, kind=None):
             and (kind is None or t.kind == kind)]
 
 
+def check_pause_sounds(recorder, checks, group, paused, resumed, red_lamp_at):
+    """A pause between `paused` and `resumed`: its sound once, on the tick that
+    lit the red lamp, and one beep at once when it continues."""
+    pause = _tones(recorder, paused, resumed)
+    checks.check(group, "the pause sound plays once, on the tick that lights the red lamp",
+                 len(pause) == 1 and pause[0].kind == "pause"
+                 and abs(pause[0].start - red_lamp_at) <= 0.45,
+                 "heard %s, red lamp at %.3f" % (pause, red_lamp_at), sound=True)
+    cont = _tones(recorder, resumed - 0.05, resumed + 0.6)
+    checks.check(group, "continuing sounds one beep at once",
+                 len(cont) == 1 and cont[0].kind == "beep", "heard %s" % cont, sound=True)
+
+
 def _sleep_until(moment):
     time.sleep(max(0.0, moment - time.monotonic()))
 
@@ -144,13 +157,7 @@ def run_presenter_end(session, recorder, keys, checks, group):
     watcher.stop_recording()
     checks.check(group, "Page Up changes nothing on the scoreboard", before == after == final,
                  "%s -> %s" % (describe(before), describe(after)))
-    pause = _tones(recorder, paused, resumed)
-    checks.check(group, "the pause sound plays once, on the tick that lights the red lamp",
-                 len(pause) == 1 and pause[0].kind == "pause" and abs(pause[0].start - t3) <= 0.45,
-                 "heard %s, red lamp at %.3f" % (pause, t3), sound=True)
-    cont = _tones(recorder, resumed - 0.05, resumed + 0.6)
-    checks.check(group, "continuing sounds one beep at once",
-                 len(cont) == 1 and cont[0].kind == "beep", "heard %s" % cont, sound=True)
+    check_pause_sounds(recorder, checks, group, paused, resumed, t3)
     close = _tones(recorder, closed, t6 + 0.5)
     checks.check(group, "the end closed by Page Down sounds one beep",
                  len(close) == 1 and close[0].kind == "beep", "heard %s" % close, sound=True)

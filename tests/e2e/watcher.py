@@ -10,6 +10,16 @@ from hands import TRACE
 from reader import describe
 
 
+
+def wait_for_frame(fresh, test, timeout, what):
+    """Takes screenshots with `fresh` until one passes `test`; returns it."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        frame = fresh()
+        if test(frame):
+            return frame
+    raise AssertionError("the screen never showed " + what)
+
 class Watcher:
     def __init__(self, env, reader):
         self.env = env
@@ -59,13 +69,7 @@ class Watcher:
         return self.frame_after(time.monotonic())
 
     def wait_until(self, test, timeout, what):
-        """Waits for a screenshot that passes `test`; returns it."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            frame = self.fresh()
-            if test(frame):
-                return frame
-        raise AssertionError("the screen never showed " + what)
+        return wait_for_frame(self.fresh, test, timeout, what)
 
     def start_recording(self):
         with self._cond:

@@ -10,6 +10,7 @@ import threading
 import time
 
 from frame import grab
+from watcher import wait_for_frame
 
 PAIRINGS = 20  # the watcher's clock pairings before it starts watching
 WRAP = 1 << 32  # the X server's millisecond clock is 32 bits wide
@@ -121,12 +122,7 @@ class ScreenChanges:
         return grab(self.env)
 
     def wait_until(self, test, timeout, what):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            frame = self.fresh()
-            if test(frame):
-                return frame
-        raise AssertionError("the screen never showed " + what)
+        return wait_for_frame(self.fresh, test, timeout, what)
 
     def close(self):
         with self._cond:
