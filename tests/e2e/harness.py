@@ -10,6 +10,7 @@ import time
 import traceback
 
 from checks import Checks
+from frame import save_png
 from desktop import Processes, SoundServer, base_environment
 from session import make_sounds
 from sound import Recorder
@@ -77,3 +78,14 @@ def drive(argv, usage, prefix, deadline, steps, after=None, recorder_type=Record
     else:
         print("logs and screenshots kept in " + args.root)
     return 0 if ok else 1
+
+
+def leave_session(session, root, name):
+    """Closes the session, keeping a last screenshot ("last-NAME.png") of a
+    program still running, which a failed run leaves behind for reading."""
+    if session.app.poll() is None:
+        try:
+            save_png(session.env, os.path.join(root, "last-%s.png" % name))
+        except Exception:
+            pass
+    session.close()

@@ -19,8 +19,7 @@ from consolechecks import (IDLE, ConsoleHand, check_mirrored, check_offered,  # 
                            check_refused, run_close_console, run_commands, run_pick_up)
 from consoleview import ConsoleReader, ConsoleView, MiniatureReader  # noqa: E402
 from desktop import Monitor  # noqa: E402
-from frame import save_png  # noqa: E402
-from harness import drive  # noqa: E402
+from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
 from keychecks import learn_by_keys, run_end_by_key  # noqa: E402
@@ -106,12 +105,7 @@ def run(procs, env, args, checks, recorder):
         checks.check("quit", "Ctrl+Q on the scoreboard ends the program with status 0",
                      code == 0, "exit status %s" % code)
     finally:
-        if session.app.poll() is None:
-            try:
-                save_png(session.env, os.path.join(args.root, "last-console.png"))
-            except Exception:
-                pass
-        session.close()
+        leave_session(session, args.root, "console")
 
 
 def main(argv):

@@ -16,8 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from commandchecks import run_pause_and_finish, run_pick_up  # noqa: E402
 from endchecks import run_end  # noqa: E402
-from frame import save_png  # noqa: E402
-from harness import drive  # noqa: E402
+from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from layoutchecks import check_idle, check_uncovered, compare_sizes  # noqa: E402
 from panel import configure, learn_references  # noqa: E402
@@ -66,8 +65,7 @@ def main_screen(procs, env, args, checks, sizes, recorder):
         run_pick_up(session, recorder, checks, "commands")
         session.close_with_image(checks, "close", args.close_limit)
     finally:
-        _leave_record(session, args, "1024x768")
-        session.close()
+        leave_session(session, args.root, "1024x768")
 
 
 def other_screen(procs, env, args, checks, sizes, width, height):
@@ -75,16 +73,7 @@ def other_screen(procs, env, args, checks, sizes, width, height):
     try:
         session.close_with_image(checks, "%dx%d" % (width, height), args.close_limit)
     finally:
-        _leave_record(session, args, "%dx%d" % (width, height))
-        session.close()
-
-
-def _leave_record(session, args, name):
-    if session.app.poll() is None:
-        try:
-            save_png(session.env, os.path.join(args.root, "last-%s.png" % name))
-        except Exception:
-            pass
+        leave_session(session, args.root, "%dx%d" % (width, height))
 
 
 def main(argv):

@@ -16,8 +16,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cursor import Pointer  # noqa: E402
-from frame import save_png  # noqa: E402
-from harness import drive  # noqa: E402
+from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
 from keychecks import (learn_by_keys, run_end_by_key, run_escape_and_hold,  # noqa: E402
@@ -70,12 +69,7 @@ def run(procs, env, args, checks, recorder):
     finally:
         if pointer:
             pointer.close()
-        if session.app.poll() is None:
-            try:
-                save_png(session.env, os.path.join(args.root, "last-keys.png"))
-            except Exception:
-                pass
-        session.close()
+        leave_session(session, args.root, "keys")
 
 
 def main(argv):

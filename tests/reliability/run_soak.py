@@ -21,8 +21,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from endmodel import OPTIONS, end_ticks, panel_letters, toggles_order  # noqa: E402
-from frame import save_png  # noqa: E402
-from harness import drive  # noqa: E402
+from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
 from longrecorder import LongRecorder  # noqa: E402
@@ -154,12 +153,7 @@ def run(procs, env, args, checks, recorder, options):
         session.close_with_image(checks, "close", args.close_limit)
     finally:
         memory.stop()
-        if session.app.poll() is None:
-            try:
-                save_png(session.env, os.path.join(args.root, "last-soak.png"))
-            except Exception:
-                pass
-        session.close()
+        leave_session(session, args.root, "soak")
 
 
 class Options:
