@@ -61,8 +61,7 @@ void frmTimer::buildDisplay()
     Shprojo = makeLamp(0x0000C0, 150, true);
     Shpverde = makeLamp(0x00C000, 4920, false);
 
-    LblNumeros = new PrerenderedLabel(QStringLiteral("000"), FraPrincipal);
-    makeLabel(LblNumeros, arial, 339.75F, true);
+    LblNumeros = makeLabel(FraPrincipal, QStringLiteral("000"), arial, 339.75F, true);
     setColors(LblNumeros, 0x00FFFF, 0x000000);
     m_twips.place(LblNumeros, 7230, 1080, 16170, 7590);
 }

@@ -87,11 +87,7 @@ void frmTimer::buildWindow()
 QLabel *frmTimer::makeLabel(QWidget *parent, const QString &caption, const QString &face,
                             float points, bool bold)
 {
-    return makeLabel(new QLabel(caption, parent), face, points, bold);
-}
-
-QLabel *frmTimer::makeLabel(QLabel *label, const QString &face, float points, bool bold)
-{
+    auto *label = new QLabel(caption, parent);
     QFont font(face);
     font.setBold(bold);
     label->setFont(font);

@@ -40,10 +40,6 @@ void frmTimer::ShowNumber(qint16 value)
     m_shown.number = NumberText(value);
     scheduleVisibleRefresh();
     LblNumeros->setText(m_shown.number);
-    // The count goes down a second at a time: have the next number drawn
-    // before its beat.
-    if (value > -99)
-        LblNumeros->prepare(NumberText(qint16(value - 1)));
 }
 
 void frmTimer::ShowCountdown(qint16 value, LightColor color)
