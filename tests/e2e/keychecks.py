@@ -5,6 +5,7 @@ the pointer that hides at rest, and Ctrl+Q."""
 
 import time
 
+from commandchecks import LATEST_SOUND
 from endchecks import SPARSE, _ticks_heard, check_end_beeps, check_tick_lengths, end_states
 from reader import State, describe
 from timeline import match, segments, settle, spacing_ok, spacings
@@ -25,9 +26,13 @@ def check_pause_sounds(recorder, checks, group, paused, resumed, red_lamp_at):
                  len(pause) == 1 and pause[0].kind == "pause"
                  and abs(pause[0].start - red_lamp_at) <= 0.45,
                  "heard %s, red lamp at %.3f" % (pause, red_lamp_at), sound=True)
-    cont = _tones(recorder, resumed - 0.05, resumed + 0.6)
+    # Continuing comes early in a second, so the next tick (whose beeps a
+    # following Next may bring) is at least half a second away.
+    cont = _tones(recorder, resumed - 0.05, resumed + 0.3)
     checks.check(group, "continuing sounds one beep at once",
-                 len(cont) == 1 and cont[0].kind == "beep", "heard %s" % cont, sound=True)
+                 len(cont) == 1 and cont[0].kind == "beep"
+                 and cont[0].start - resumed <= LATEST_SOUND,
+                 "heard %s after the press at %.3f" % (cont, resumed), sound=True)
 
 
 def _sleep_until(moment):
