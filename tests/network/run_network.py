@@ -372,9 +372,11 @@ def run(checks, program, root, procs):
     mark2 = len(listener.lines())
     broker.publish("operator", b"start")
     time.sleep(4.0)
+    # Taken before the kill: no follower can learn of it earlier, while the
+    # waits for the broker and the listener to go can take a while.
+    killed = time.monotonic()
     broker.kill()
     listener.stop()
-    killed = time.monotonic()
     for screen in screens:
         # A screenshot shows the screen somewhere between its start and its end.
         noted = wait_for(lambda: any(shown and b > killed for _, b, shown in screen.notes), 8)
