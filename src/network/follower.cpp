@@ -27,6 +27,8 @@ Follower::Follower(const BrokerAddress &address, const Credentials &credentials,
     , m_link(followerSettings(address, credentials, caFile, withSound))
 {
     m_lost.setSingleShot(true);
+    // A coarse timer may fire 5 % early: the note would come at 2.85 s.
+    m_lost.setTimerType(Qt::PreciseTimer);
     m_lost.setInterval(NoConnectionAfterMs);
     connect(&m_lost, &QTimer::timeout, this, [this] {
         m_noteShown = true;
