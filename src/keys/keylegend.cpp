@@ -33,6 +33,8 @@ KeyLegend::KeyLegend(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
     m_hideTimer.setSingleShot(true);
+    // The operator counts on the 5 s; a coarse timer may end it 5 % early.
+    m_hideTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
 }
 

@@ -418,6 +418,8 @@ void TestKeys::legendShowsForFiveSeconds()
         QVERIFY(legend->text().contains(QStringLiteral("Page Down")));
         QCOMPARE(snapshot(f).replace(QStringLiteral("legend yes"), QString()), before);
         QCOMPARE(legend->hideTimer().interval(), 5000);
+        // A coarse timer ends the 5 s up to a quarter of a second early.
+        QCOMPARE(legend->hideTimer().timerType(), Qt::PreciseTimer);
         fire(legend->hideTimer());
         QVERIFY(legend->isHidden());
     }

@@ -62,6 +62,7 @@ void TestPointerHider::restTimeout()
     QTimer &rest = hider->restTimer();
     QVERIFY(rest.isActive());
     QCOMPARE(rest.interval(), 3000);
+    QCOMPARE(rest.timerType(), Qt::PreciseTimer); // a coarse one may end 5 % early
     QTimerEvent event(rest.timerId());
     QCoreApplication::sendEvent(&rest, &event);
 }

@@ -9,6 +9,8 @@ PointerHider::PointerHider(QWidget *window, std::chrono::milliseconds rest)
     , m_window(window)
 {
     m_rest.setSingleShot(true);
+    // A coarse timer may hide the pointer 5 % before its rest is over.
+    m_rest.setTimerType(Qt::PreciseTimer);
     m_rest.setInterval(rest);
     connect(&m_rest, &QTimer::timeout, this, &PointerHider::hidePointer);
     // Moves over the controls reach the program's event filters even where no
