@@ -1,6 +1,7 @@
 // The display frame: group letters, lamps and the countdown on black.
 #include "frmtimer.h"
 
+#include "mainwindow/toolkit/countdisplay.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "mainwindow/toolkit/shapecontrol.h"
@@ -10,13 +11,13 @@
 
 namespace {
 
-void setColors(QLabel *label, quint32 text, quint32 background)
+void setColors(QWidget *widget, quint32 text, quint32 background)
 {
-    QPalette pal = label->palette();
+    QPalette pal = widget->palette();
     pal.setColor(QPalette::WindowText, fromBgr(text));
     pal.setColor(QPalette::Window, fromBgr(background));
-    label->setPalette(pal);
-    label->setAutoFillBackground(true);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -61,7 +62,9 @@ void frmTimer::buildDisplay()
     Shprojo = makeLamp(0x0000C0, 150, true);
     Shpverde = makeLamp(0x00C000, 4920, false);
 
-    LblNumeros = makeLabel(FraPrincipal, QStringLiteral("000"), arial, 339.75F, true);
+    LblNumeros = new CountDisplay(QStringLiteral("000"), FraPrincipal);
+    setTextStyle(LblNumeros, arial, 339.75F, true);
+    LblNumeros->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColors(LblNumeros, 0x00FFFF, 0x000000);
     m_twips.place(LblNumeros, 7230, 1080, 16170, 7590);
 }

@@ -88,15 +88,20 @@ QLabel *frmTimer::makeLabel(QWidget *parent, const QString &caption, const QStri
                             float points, bool bold)
 {
     auto *label = new QLabel(caption, parent);
+    setTextStyle(label, face, points, bold);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void frmTimer::setTextStyle(QWidget *widget, const QString &face, float points, bool bold)
+{
     QFont font(face);
     font.setBold(bold);
-    label->setFont(font);
-    m_twips.setFontPoints(label, points);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // A label keeps pointer input from the frame behind it.
-    label->setAttribute(Qt::WA_NoMousePropagation);
-    label->lower();
-    return label;
+    widget->setFont(font);
+    m_twips.setFontPoints(widget, points);
+    // A text keeps pointer input from the frame behind it.
+    widget->setAttribute(Qt::WA_NoMousePropagation);
+    widget->lower();
 }
 
 ImageControl *frmTimer::makeImage(QWidget *parent, const QString &picture, bool stretched,

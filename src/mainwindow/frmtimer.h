@@ -3,6 +3,7 @@
 #include "controls/command.h"
 #include "engine/sequencestate.h"
 #include "mainwindow/screenmetrics.h"
+#include "mainwindow/toolkit/countdisplay.h"
 #include "mainwindow/toolkit/twipsgeometry.h"
 #include "signals/lightcolor.h"
 #include "signals/visiblescoreboard.h"
@@ -72,7 +73,7 @@ public:
     ShapeControl *Shpamarillo = nullptr;
     ShapeControl *Shprojo = nullptr;
     ShapeControl *Shpverde = nullptr;
-    QLabel *LblNumeros = nullptr;
+    CountDisplay *LblNumeros = nullptr;
 
     // Positions and sizes in twips, font sizes in points.
     const TwipsGeometry &twips() const { return m_twips; }
@@ -205,6 +206,7 @@ private:
     void buildPanel();
     void buildKeyboard(); // the key legend and the pointer that hides at rest (keys/keyboard.cpp)
     void connectEvents();
+    void setTextStyle(QWidget *widget, const QString &face, float points, bool bold);
     QLabel *makeLabel(QWidget *parent, const QString &caption, const QString &face,
                       float points, bool bold);
     ImageControl *makeImage(QWidget *parent, const QString &picture, bool stretched,

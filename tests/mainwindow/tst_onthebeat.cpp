@@ -1,34 +1,181 @@
 // The number on its beat: the beat sends the new number to the screen before
 // it returns to the event loop, instead of leaving the repaint queued behind
-// whatever else waits there.
+// whatever else waits there; a new number repaints only what changes, and
+// what the screen then holds is exactly what a plain label would show.
 #include "mainwindow/toolkit/beattimer.h"
+#include "mainwindow/toolkit/vbcolor.h"
 #include "support/windowfixture.h"
 
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 class TestOnTheBeat : public QObject
 {
     Q_OBJECT
 private slots:
+    void looksLikeALabel_data();
+    void looksLikeALabel();
+    void screenHoldsTheLabelsPixelsAfterAnEnd_data();
+    void screenHoldsTheLabelsPixelsAfterAnEnd();
+    void repaintsOnlyWhatChanges_data();
+    void repaintsOnlyWhatChanges();
     void beatPaintsBeforeReturning();
 };
 
 namespace {
 
-// Notes the paints of one widget and the state of the number at each.
+// Notes the paints of the number: its text and the part repainted at each.
 struct PaintWatch : QObject
 {
     QStringList painted;
+    QList<QRect> rects;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            painted.append(static_cast<QLabel *>(watched)->text());
+        if (event->type() == QEvent::Paint) {
+            painted.append(static_cast<CountDisplay *>(watched)->text());
+            rects.append(static_cast<QPaintEvent *>(event)->rect());
+        }
         return false;
     }
 };
 
+// A plain label set up as the number is, showing the number's text now.
+QImage labelPixels(const CountDisplay *number)
+{
+    QLabel label(number->text());
+    label.setFont(number->font());
+    label.setPalette(number->palette());
+    label.setAutoFillBackground(true);
+    label.setAlignment(number->alignment());
+    label.resize(number->size());
+    return label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int pixelsOfColor(const QImage &image, QColor color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == color ? 1 : 0;
+    }
+    return count;
+}
+
+const struct
+{
+    int width, height;
+} screenSizes[] = {{1920, 1080}, {1024, 768}, {800, 600}, {640, 480}};
+
 } // namespace
+
+void TestOnTheBeat::looksLikeALabel_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("color");
+
+    const struct { const char *name; LightColor color; } colors[] = {
+        {"red", Red}, {"yellow", Yellow}, {"green", Green}};
+    for (const auto &size : screenSizes) {
+        for (const auto &color : colors) {
+            for (int value : {120, 99, 8, 0, -5, -99}) {
+                QTest::addRow("%dx%d %s %d", size.width, size.height, color.name, value)
+                    << size.width << size.height << value << int(color.color);
+            }
+        }
+    }
+}
+
+// Painted whole, the number holds exactly the pixels of a label.
+void TestOnTheBeat::looksLikeALabel()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, value);
+    QFETCH(int, color);
+
+    WindowFixture f(width, height);
+    f.w().ShowCountdown(qint16(value), LightColor(color));
+    const QImage shown = rgb(f.w().LblNumeros->grab().toImage());
+    const QImage label = labelPixels(f.w().LblNumeros);
+    QCOMPARE(shown.size(), label.size());
+    QVERIFY(shown == label);
+    QVERIFY(pixelsOfColor(shown, fromBgr(LightColor(color))) > 0);
+}
+
+void TestOnTheBeat::screenHoldsTheLabelsPixelsAfterAnEnd_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    for (const auto &size : screenSizes)
+        QTest::addRow("%dx%d", size.width, size.height) << size.width << size.height;
+}
+
+// A shown scoreboard runs whole ends, each second repainting only part of the
+// number: after every second the window's pixels where the number stands are
+// those of a label showing that second, through colour changes, one and two
+// digits, negative counts and the centre banner coming and going over it.
+void TestOnTheBeat::screenHoldsTheLabelsPixelsAfterAnEnd()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+
+    WindowFixture f(width, height);
+    f.configure("3", "12", "11");
+    f.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
+    f.w().onCmdStartClick();
+    for (int second = 0; second < 45; ++second) {
+        f.tick();
+        QCoreApplication::processEvents();
+        const QImage screen = rgb(f.w().screen()->grabWindow(f.w().winId()).toImage());
+        QVERIFY2(screen == rgb(f.w().grab().toImage()),
+                 qPrintable(QStringLiteral("second %1: %2").arg(second).arg(f.screen())));
+    }
+}
+
+void TestOnTheBeat::repaintsOnlyWhatChanges_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<double>("most"); // of the number's width
+    QTest::newRow("last digit") << 119 << 118 << 0.34;
+    QTest::newRow("two digits") << 110 << 109 << 0.6;
+    QTest::newRow("three digits") << 100 << 99 << 1.0;
+    QTest::newRow("one to none") << 1 << 0 << 0.34;
+    QTest::newRow("to negative") << 0 << -1 << 0.6;
+}
+
+// A new number dirties only from the first character that differs: the rest
+// of the box stays on the screen as it was, with no fill and no copy.
+void TestOnTheBeat::repaintsOnlyWhatChanges()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(double, most);
+
+    WindowFixture f(1920, 1080);
+    f.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
+    f.w().ShowCountdown(qint16(from), Green);
+    QCoreApplication::processEvents();
+    PaintWatch watch;
+    f.w().LblNumeros->installEventFilter(&watch);
+    f.w().ShowCountdown(qint16(to), Green);
+    QCoreApplication::processEvents();
+    QCOMPARE(watch.painted, QStringList{f.number()});
+    const int width = f.w().LblNumeros->width();
+    QVERIFY2(watch.rects.first().width() <= most * width,
+             qPrintable(QStringLiteral("%1 of %2 pixels").arg(watch.rects.first().width()).arg(width)));
+}
 
 // A shown scoreboard counting: Timer1's beat paints the new number itself, with
 // nothing left for the event loop, and exactly once.
