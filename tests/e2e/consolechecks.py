@@ -8,7 +8,7 @@ import time
 
 from commandchecks import _tick_before
 from consoleview import mirrors
-from keychecks import _shows, _tones, check_pause_sounds
+from keychecks import _shows, _sleep_until, _tones, check_pause_sounds
 from reader import describe
 from timeline import segments, spacing_ok, spacings
 
@@ -121,6 +121,8 @@ def run_commands(session, recorder, hand, view, checks, group):
     watcher.stop_recording()
     check_offered(session, view, checks, group, IDLE, "after Finish")
     check_pause_sounds(recorder, checks, group, paused, resumed, t3)
+    # The beep starts with the tick just seen: let the whole of it be recorded.
+    _sleep_until(t7 + 0.5)
     stop = _tones(recorder, finished, t7 + 0.5)
     checks.check(group, "Finish: one beep, on the next tick", [t.kind for t in stop] == ["beep"],
                  "heard %s" % stop, sound=True)

@@ -206,6 +206,8 @@ def run_escape_and_hold(session, recorder, keys, checks, group):
     t7, s7 = _shows(session, lambda s: s.number == "3" and s.colour == "red", t6, 3,
                     "the shooting time in red")
     watcher.stop_recording()
+    # The beep starts with the tick just seen: let the whole of it be recorded.
+    _sleep_until(t7 + 0.5)
     stop = _tones(recorder, finished, t7 + 0.5)
     checks.check(group, "End: one beep on the next tick", [t.kind for t in stop] == ["beep"],
                  "heard %s" % stop, sound=True)
