@@ -6,9 +6,9 @@ scoreboard going on when the console is closed."""
 
 import time
 
-from commandchecks import _tick_before
+from commandchecks import _sleep_until, _tick_before
 from consoleview import mirrors
-from keychecks import _shows, _sleep_until, _tones, check_pause_sounds
+from keychecks import _shows, _tones, check_pause_sounds
 from reader import describe
 from timeline import segments, spacing_ok, spacings
 

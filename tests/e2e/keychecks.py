@@ -5,7 +5,7 @@ the pointer that hides at rest, and Ctrl+Q."""
 
 import time
 
-from commandchecks import LATEST_SOUND
+from commandchecks import LATEST_SOUND, _sleep_until
 from endchecks import SPARSE, _ticks_heard, check_end_beeps, check_tick_lengths, end_states
 from reader import State, describe
 from timeline import match, segments, settle, spacing_ok, spacings
@@ -33,10 +33,6 @@ def check_pause_sounds(recorder, checks, group, paused, resumed, red_lamp_at):
                  len(cont) == 1 and cont[0].kind == "beep"
                  and cont[0].start - resumed <= LATEST_SOUND,
                  "heard %s after the press at %.3f" % (cont, resumed), sound=True)
-
-
-def _sleep_until(moment):
-    time.sleep(max(0.0, moment - time.monotonic()))
 
 
 def _shows(session, test, since, timeout, what):

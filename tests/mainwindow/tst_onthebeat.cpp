@@ -119,10 +119,10 @@ void TestOnTheBeat::screenHoldsTheLabelsPixelsAfterAnEnd_data()
         QTest::addRow("%dx%d", size.width, size.height) << size.width << size.height;
 }
 
-// A shown scoreboard runs whole ends, each second repainting only part of the
-// number: after every second the window's pixels where the number stands are
-// those of a label showing that second, through colour changes, one and two
-// digits, negative counts and the centre banner coming and going over it.
+// A shown scoreboard runs a whole end, each second repainting only part of the
+// number: after every second the window's pixels are those a full repaint
+// gives (which looksLikeALabel holds to a label's), through colour changes,
+// one and two digits, both pairs and the centre banner coming up over it.
 void TestOnTheBeat::screenHoldsTheLabelsPixelsAfterAnEnd()
 {
     QFETCH(int, width);

@@ -26,17 +26,17 @@ void CountDisplay::setAlignment(Qt::Alignment alignment)
     update();
 }
 
-int CountDisplay::textFlags() const
+int CountDisplay::textFlags(const QString &text) const
 {
     // As a label draws a plain text: its alignment, in the text's direction.
-    const Qt::LayoutDirection direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     return int(QStyle::visualAlignment(direction, m_alignment))
-           | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
 }
 
 QRect CountDisplay::textRect(const QString &text) const
 {
-    return style()->itemTextRect(fontMetrics(), contentsRect(), textFlags(), isEnabled(), text);
+    return style()->itemTextRect(fontMetrics(), contentsRect(), textFlags(text), isEnabled(), text);
 }
 
 QRect CountDisplay::changedRect(const QString &from, const QString &to) const
@@ -50,7 +50,7 @@ QRect CountDisplay::changedRect(const QString &from, const QString &to) const
     qsizetype same = 0;
     while (same < from.size() && same < to.size() && from[same] == to[same])
         ++same;
-    if (same > 0 && before.left() == after.left() && !m_text.isRightToLeft())
+    if (same > 0 && before.left() == after.left() && !from.isRightToLeft() && !to.isRightToLeft())
         changed.setLeft(before.left() + fontMetrics().horizontalAdvance(from.left(same)) - slack);
     return changed.intersected(rect());
 }
@@ -60,6 +60,6 @@ void CountDisplay::paintEvent(QPaintEvent *)
     // The painter is clipped to what is repainted.
     QPainter painter(this);
     painter.fillRect(rect(), palette().brush(backgroundRole()));
-    style()->drawItemText(&painter, contentsRect(), textFlags(), palette(), isEnabled(), m_text,
-                          foregroundRole());
+    style()->drawItemText(&painter, contentsRect(), textFlags(m_text), palette(), isEnabled(),
+        m_text, foregroundRole());
 }

@@ -9,8 +9,7 @@
 // character that differs to the right of both texts. A label repaints its
 // whole box, and at several hundred pixels a glyph the black fill and the
 // copy to the screen of that box cost as much as the digits themselves.
-class CountDisplay : public QWidget
-{
+class CountDisplay : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CountDisplay)
 public:
@@ -21,14 +20,13 @@ public:
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment);
 
-    // The part of the display that shows other pixels once `from` becomes `to`.
-    QRect changedRect(const QString &from, const QString &to) const;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int textFlags() const;
+    // The part of the display that shows other pixels once `from` becomes `to`.
+    QRect changedRect(const QString &from, const QString &to) const;
+    int textFlags(const QString &text) const;
     QRect textRect(const QString &text) const;
 
     QString m_text;
