@@ -124,10 +124,6 @@ void frmTimer::onBeat()
     // The new second goes to the screen now, on its beat, rather than when the
     // event loop comes to the repaint it queued behind whatever else waits.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    // With the new second on its way to the screen, the next one is drawn
-    // while the paint just made has left everything it needs warm.
-    if (!m_nextNumber.isEmpty())
-        LblNumeros->prepare(m_nextNumber);
 }
 
 void frmTimer::connectEvents()

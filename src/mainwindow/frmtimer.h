@@ -264,7 +264,6 @@ private:
     ScreenMetrics m_screen;
     bool m_unloaded = false;
     VisibleScoreboard m_shown; // number, colours, letters and banner as last written
-    QString m_nextNumber; // the number the next second of a count will show
     std::optional<VisibleScoreboard> m_lastSent;
     bool m_refreshPending = false;
     bool m_follower = false;

@@ -40,8 +40,6 @@ void frmTimer::ShowNumber(qint16 value)
     m_shown.number = NumberText(value);
     scheduleVisibleRefresh();
     LblNumeros->setText(m_shown.number);
-    // A count goes down a second at a time.
-    m_nextNumber = value > -99 ? NumberText(qint16(value - 1)) : QString();
 }
 
 void frmTimer::ShowCountdown(qint16 value, LightColor color)

@@ -1,8 +1,7 @@
 // The number on its beat: the beat sends the new number to the screen before
 // it returns to the event loop, instead of leaving the repaint queued behind
-// whatever else waits there, and then draws the next number ahead; a new
-// number repaints only what changes, and what the screen then holds is
-// exactly what a plain label would show.
+// whatever else waits there; a new number repaints only what changes, and
+// what the screen then holds is exactly what a plain label would show.
 #include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/vbcolor.h"
 #include "support/windowfixture.h"
@@ -20,8 +19,6 @@ private slots:
     void looksLikeALabel();
     void screenHoldsTheLabelsPixelsAfterAnEnd_data();
     void screenHoldsTheLabelsPixelsAfterAnEnd();
-    void preparedPixelsServeOnlyTheirOwnText_data();
-    void preparedPixelsServeOnlyTheirOwnText();
     void repaintsOnlyWhatChanges_data();
     void repaintsOnlyWhatChanges();
     void beatPaintsBeforeReturning();
@@ -118,94 +115,31 @@ void TestOnTheBeat::screenHoldsTheLabelsPixelsAfterAnEnd_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<bool>("beat"); // Timer1's beat, which draws ahead, or the bare tick
-    for (const auto &size : screenSizes) {
-        QTest::addRow("%dx%d beat", size.width, size.height) << size.width << size.height << true;
-        QTest::addRow("%dx%d tick", size.width, size.height) << size.width << size.height << false;
-    }
+    for (const auto &size : screenSizes)
+        QTest::addRow("%dx%d", size.width, size.height) << size.width << size.height;
 }
 
 // A shown scoreboard runs a whole end, each second repainting only part of the
-// number, most of them on the beat by copying what was drawn ahead: after
-// every second the window's pixels are those a full repaint gives (which
-// looksLikeALabel holds to a label's), through colour changes (a number drawn
-// ahead in green and then shown in yellow), one and two digits, both pairs
-// and the centre banner coming up over it.
+// number: after every second the window's pixels are those a full repaint
+// gives (which looksLikeALabel holds to a label's), through colour changes,
+// one and two digits, both pairs and the centre banner coming up over it.
 void TestOnTheBeat::screenHoldsTheLabelsPixelsAfterAnEnd()
 {
     QFETCH(int, width);
     QFETCH(int, height);
-    QFETCH(bool, beat);
 
     WindowFixture f(width, height);
     f.configure("3", "12", "11");
     f.w().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
     f.w().onCmdStartClick();
-    QCoreApplication::processEvents();
-    int copied = 0;
     for (int second = 0; second < 45; ++second) {
-        const QString ready = f.w().LblNumeros->preparedText();
-        if (beat)
-            emit f.w().Timer1->tick();
-        else
-            f.tick();
-        copied += !ready.isEmpty() && ready == f.w().LblNumeros->text() ? 1 : 0;
-        // A lamp the tick shows posts its repaint after the one the beat sent.
-        QCoreApplication::processEvents();
+        f.tick();
         QCoreApplication::processEvents();
         const QImage screen = rgb(f.w().screen()->grabWindow(f.w().winId()).toImage());
         QVERIFY2(screen == rgb(f.w().grab().toImage()),
                  qPrintable(QStringLiteral("second %1: %2").arg(second).arg(f.screen())));
     }
-    // The seconds of a count come drawn ahead (not the first of a stage, whose
-    // number no count foretells); only the beat draws ahead.
-    if (beat)
-        QVERIFY2(copied > 45 / 2, qPrintable(QString::number(copied)));
-    else
-        QCOMPARE(copied, 0);
-}
-
-void TestOnTheBeat::preparedPixelsServeOnlyTheirOwnText_data()
-{
-    QTest::addColumn<QString>("change");
-    for (const char *change : {"nothing", "other text", "colour", "font", "size", "disabled"})
-        QTest::newRow(change) << QString::fromLatin1(change);
-}
-
-// Pixels drawn ahead for a text are copied only while everything they were
-// drawn with still holds; otherwise the number paints itself, so what shows
-// is always what a label would show.
-void TestOnTheBeat::preparedPixelsServeOnlyTheirOwnText()
-{
-    QFETCH(QString, change);
-
-    WindowFixture f(1024, 768);
-    f.w().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
-    CountDisplay *number = f.w().LblNumeros;
-    f.w().ShowCountdown(119, Green);
-    QCoreApplication::processEvents();
-    number->prepare(QStringLiteral("118"));
-    QCOMPARE(number->preparedText(), QStringLiteral("118"));
-
-    QString next = QStringLiteral("118");
-    if (change == QLatin1String("other text"))
-        next = QStringLiteral("117");
-    else if (change == QLatin1String("colour"))
-        f.w().SetNumberColor(Yellow);
-    else if (change == QLatin1String("font"))
-        number->setFont(QFont(number->font().family(), number->font().pixelSize() / 2));
-    else if (change == QLatin1String("size"))
-        number->resize(number->size() - QSize(40, 40));
-    else if (change == QLatin1String("disabled"))
-        number->setEnabled(false);
-    number->setText(next);
-    QCoreApplication::processEvents();
-    const QImage screen = rgb(f.w().screen()->grabWindow(f.w().winId()).toImage());
-    QVERIFY(screen == rgb(f.w().grab().toImage()));
-    if (number->isEnabled())
-        QVERIFY(rgb(number->grab().toImage()) == labelPixels(number));
 }
 
 void TestOnTheBeat::repaintsOnlyWhatChanges_data()

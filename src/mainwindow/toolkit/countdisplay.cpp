@@ -1,6 +1,5 @@
 #include "countdisplay.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -56,59 +55,11 @@ QRect CountDisplay::changedRect(const QString &from, const QString &to) const
     return changed.intersected(rect());
 }
 
-void CountDisplay::paintText(QPainter &painter, const QString &text) const
-{
-    painter.fillRect(rect(), palette().brush(backgroundRole()));
-    style()->drawItemText(&painter, contentsRect(), textFlags(text), palette(), isEnabled(), text,
-        foregroundRole());
-}
-
-void CountDisplay::prepare(const QString &next)
-{
-    // A paused count asks for the same picture every second.
-    if (m_prepared.from == m_text && matches(m_prepared, next))
-        return;
-    m_prepared = {};
-    // A copy holds the same pixels only on a plain background, pixel for pixel.
-    if (next == m_text || devicePixelRatioF() != 1.0 || !isEnabled()
-        || palette().brush(backgroundRole()).style() != Qt::SolidPattern)
-        return;
-    const QRect changed = changedRect(m_text, next);
-    if (changed.isEmpty())
-        return;
-    // Drawn where the window draws the display, to the same fractions of a
-    // pixel: the outlines are placed in the window's coordinates, and the same
-    // glyph moved by a whole number of pixels can come out a shade different.
-    const QPoint offset = mapTo(window(), QPoint(0, 0));
-    const QSize canvas(offset.x() + width(), offset.y() + height());
-    if (m_canvas.size() != canvas)
-        m_canvas = QImage(canvas, QImage::Format_RGB32);
-    {
-        QPainter painter(&m_canvas);
-        painter.setFont(QFont(font(), this));
-        painter.translate(offset);
-        painter.setClipRect(changed);
-        paintText(painter, next);
-    }
-    m_prepared = {m_text, next, changed, offset, font(), palette(), size(), m_alignment};
-}
-
-bool CountDisplay::matches(const Prepared &prepared, const QString &text) const
-{
-    return !prepared.text.isEmpty() && prepared.text == text && prepared.size == size()
-        && prepared.offset == mapTo(window(), QPoint(0, 0))
-        && prepared.alignment == m_alignment && prepared.font == font()
-        && prepared.palette == palette() && isEnabled() && devicePixelRatioF() == 1.0;
-}
-
-void CountDisplay::paintEvent(QPaintEvent *event)
+void CountDisplay::paintEvent(QPaintEvent *)
 {
     // The painter is clipped to what is repainted.
     QPainter painter(this);
-    const QRect repainted = event->rect();
-    if (matches(m_prepared, m_text) && m_prepared.rect.contains(repainted)) {
-        painter.drawImage(repainted.topLeft(), m_canvas, repainted.translated(m_prepared.offset));
-        return;
-    }
-    paintText(painter, m_text);
+    painter.fillRect(rect(), palette().brush(backgroundRole()));
+    style()->drawItemText(&painter, contentsRect(), textFlags(m_text), palette(), isEnabled(),
+        m_text, foregroundRole());
 }
