@@ -123,6 +123,10 @@ void frmTimer::onBeat()
     onTimer1Tick();
     // The new second goes to the screen now, on its beat, rather than when the
     // event loop comes to the repaint it queued behind whatever else waits.
+    // A widget the tick showed (a lamp, a banner) asks for its repaint through
+    // a posted event of its own; taken first, it joins this repaint instead of
+    // reaching the screen a pass of the event loop later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 

@@ -22,6 +22,7 @@ private slots:
     void repaintsOnlyWhatChanges_data();
     void repaintsOnlyWhatChanges();
     void beatPaintsBeforeReturning();
+    void beatShowsItsWholeSecondBeforeReturning();
 };
 
 namespace {
@@ -195,6 +196,32 @@ void TestOnTheBeat::beatPaintsBeforeReturning()
     QCOMPARE(watch.painted, QStringList{f.number()});
     QCoreApplication::processEvents();
     QCOMPARE(watch.painted, QStringList{f.number()});
+}
+
+// A shown scoreboard runs a whole end on Timer1's beat alone: everything a
+// second changes (the number, a lamp coming on and another going off, the
+// letters, the centre banner) is on the screen when the beat returns, in its
+// one repaint, not partly there until the event loop's next pass.
+void TestOnTheBeat::beatShowsItsWholeSecondBeforeReturning()
+{
+    WindowFixture f(1024, 768);
+    f.configure("3", "12", "11");
+    f.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
+    f.w().onCmdStartClick();
+    QCoreApplication::processEvents();
+    QStringList seen;
+    for (int second = 0; second < 45; ++second) {
+        emit f.w().Timer1->tick();
+        const QImage screen = rgb(f.w().screen()->grabWindow(f.w().winId()).toImage());
+        QVERIFY2(screen == rgb(f.w().grab().toImage()),
+                 qPrintable(QStringLiteral("second %1: %2").arg(second).arg(f.screen())));
+        seen.append(f.lamps());
+        QCoreApplication::processEvents();
+    }
+    // The run went through every lamp.
+    for (const char *lamp : {"red", "yellow", "green"})
+        QVERIFY2(seen.contains(QLatin1String(lamp)), qPrintable(seen.join(u' ')));
 }
 
 QTEST_MAIN(TestOnTheBeat)
