@@ -69,6 +69,24 @@ int pixelsOfColor(const QImage &image, QColor color)
     return count;
 }
 
+// Shows the scoreboard with these times and starts an end, as Start does.
+bool startShown(WindowFixture &f, const char *prep, const char *shoot, const char *warn)
+{
+    f.configure(QString::fromLatin1(prep), QString::fromLatin1(shoot), QString::fromLatin1(warn));
+    f.w().show();
+    if (!QTest::qWaitForWindowExposed(&f.w()))
+        return false;
+    f.w().onCmdStartClick();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// The screen holds the pixels a full repaint of the window gives.
+bool screenShowsTheWholeWindow(frmTimer &w)
+{
+    return rgb(w.screen()->grabWindow(w.winId()).toImage()) == rgb(w.grab().toImage());
+}
+
 const struct
 {
     int width, height;
@@ -130,15 +148,11 @@ void TestOnTheBeat::screenHoldsTheLabelsPixelsAfterAnEnd()
     QFETCH(int, height);
 
     WindowFixture f(width, height);
-    f.configure("3", "12", "11");
-    f.w().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
-    f.w().onCmdStartClick();
+    QVERIFY(startShown(f, "3", "12", "11"));
     for (int second = 0; second < 45; ++second) {
         f.tick();
         QCoreApplication::processEvents();
-        const QImage screen = rgb(f.w().screen()->grabWindow(f.w().winId()).toImage());
-        QVERIFY2(screen == rgb(f.w().grab().toImage()),
+        QVERIFY2(screenShowsTheWholeWindow(f.w()),
                  qPrintable(QStringLiteral("second %1: %2").arg(second).arg(f.screen())));
     }
 }
@@ -183,11 +197,7 @@ void TestOnTheBeat::repaintsOnlyWhatChanges()
 void TestOnTheBeat::beatPaintsBeforeReturning()
 {
     WindowFixture f(1024, 768);
-    f.configure("1", "5", "2");
-    f.w().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
-    f.w().onCmdStartClick();
-    QCoreApplication::processEvents();
+    QVERIFY(startShown(f, "1", "5", "2"));
     PaintWatch watch;
     f.w().LblNumeros->installEventFilter(&watch);
     const QString before = f.number();
@@ -205,16 +215,11 @@ void TestOnTheBeat::beatPaintsBeforeReturning()
 void TestOnTheBeat::beatShowsItsWholeSecondBeforeReturning()
 {
     WindowFixture f(1024, 768);
-    f.configure("3", "12", "11");
-    f.w().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
-    f.w().onCmdStartClick();
-    QCoreApplication::processEvents();
+    QVERIFY(startShown(f, "3", "12", "11"));
     QStringList seen;
     for (int second = 0; second < 45; ++second) {
         emit f.w().Timer1->tick();
-        const QImage screen = rgb(f.w().screen()->grabWindow(f.w().winId()).toImage());
-        QVERIFY2(screen == rgb(f.w().grab().toImage()),
+        QVERIFY2(screenShowsTheWholeWindow(f.w()),
                  qPrintable(QStringLiteral("second %1: %2").arg(second).arg(f.screen())));
         seen.append(f.lamps());
         QCoreApplication::processEvents();
