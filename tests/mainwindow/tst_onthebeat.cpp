@@ -21,6 +21,8 @@ private slots:
     void screenHoldsTheLabelsPixelsAfterAnEnd();
     void repaintsOnlyWhatChanges_data();
     void repaintsOnlyWhatChanges();
+    void repaintCoversEveryChangedPixel_data();
+    void repaintCoversEveryChangedPixel();
     void beatPaintsBeforeReturning();
     void beatShowsItsWholeSecondBeforeReturning();
 };
@@ -190,6 +192,44 @@ void TestOnTheBeat::repaintsOnlyWhatChanges()
     const int width = f.w().LblNumeros->width();
     QVERIFY2(watch.rects.first().width() <= most * width,
              qPrintable(QStringLiteral("%1 of %2 pixels").arg(watch.rects.first().width()).arg(width)));
+}
+
+void TestOnTheBeat::repaintCoversEveryChangedPixel_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    // The largest screen, and the smallest, where the window shows part of the number.
+    for (const auto &size : {screenSizes[0], screenSizes[std::size(screenSizes) - 1]})
+        QTest::addRow("%dx%d", size.width, size.height) << size.width << size.height;
+}
+
+// Every number a countdown can show, going down one at a time and then
+// jumping as the stages do: after each, the number's part of the screen holds
+// exactly what a full repaint of the window gives, though only the part
+// around the characters that changed was repainted.
+void TestOnTheBeat::repaintCoversEveryChangedPixel()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+
+    WindowFixture f(width, height);
+    f.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
+    const CountDisplay *number = f.w().LblNumeros;
+    // The part of the number the window shows.
+    const QRect area =
+        QRect(number->mapTo(&f.w(), QPoint(0, 0)), number->size()).intersected(f.w().rect());
+    QList<int> values;
+    for (int value = 999; value >= -99; --value)
+        values.append(value);
+    values << 120 << 0 << 999 << -99 << 8 << 100 << -5 << 10 << 1 << 111;
+    for (int value : std::as_const(values)) {
+        f.w().ShowCountdown(qint16(value), Green);
+        QCoreApplication::processEvents();
+        const QImage shown = rgb(f.w().screen()->grabWindow(f.w().winId(), area.x(), area.y(),
+                                                            area.width(), area.height()).toImage());
+        QVERIFY2(shown == rgb(f.w().grab().toImage()).copy(area), qPrintable(f.number()));
+    }
 }
 
 // A shown scoreboard counting: Timer1's beat paints the new number itself, with
