@@ -83,10 +83,15 @@ bool startShown(WindowFixture &f, const char *prep, const char *shoot, const cha
     return true;
 }
 
-// The screen holds the pixels a full repaint of the window gives.
-bool screenShowsTheWholeWindow(frmTimer &w)
+// The screen holds the pixels a full repaint of the window gives, in `area`
+// of the window or all of it.
+bool screenShowsTheWholeWindow(frmTimer &w, QRect area = {})
 {
-    return rgb(w.screen()->grabWindow(w.winId()).toImage()) == rgb(w.grab().toImage());
+    if (area.isNull())
+        area = w.rect();
+    const QImage shown = w.screen()->grabWindow(w.winId(), area.x(), area.y(), area.width(),
+                                                area.height()).toImage();
+    return rgb(shown) == rgb(w.grab().toImage()).copy(area);
 }
 
 const struct
@@ -226,9 +231,7 @@ void TestOnTheBeat::repaintCoversEveryChangedPixel()
     for (int value : std::as_const(values)) {
         f.w().ShowCountdown(qint16(value), Green);
         QCoreApplication::processEvents();
-        const QImage shown = rgb(f.w().screen()->grabWindow(f.w().winId(), area.x(), area.y(),
-                                                            area.width(), area.height()).toImage());
-        QVERIFY2(shown == rgb(f.w().grab().toImage()).copy(area), qPrintable(f.number()));
+        QVERIFY2(screenShowsTheWholeWindow(f.w(), area), qPrintable(f.number()));
     }
 }
 
