@@ -5,10 +5,12 @@ minutes or hours on a private X server (Xvfb with openbox) and sound server
 panel and Start given by real key presses and clicks, on the program's own
 one-second beat and through its real sound layer. It is watched from outside
 only: the X server's reports of what it drew (with a screenshot read at
-each), a recording of the sink, and the program's memory in /proc. The
-checks are in soakjudge.py.
+each), a recording of the sink, and the program's memory in /proc; a
+witness beside it reports when the machine itself stood still. The checks
+are in soakjudge.py.
 
-Usage: run_soak.py PATH-TO-TARVELON PATH-TO-DAMAGEWATCH [--minutes N] [--seed N] [--keep]"""
+Usage: run_soak.py PATH-TO-TARVELON PATH-TO-DAMAGEWATCH PATH-TO-STALLWATCH
+                   [--minutes N] [--seed N] [--keep]"""
 
 import os
 import random
@@ -25,6 +27,7 @@ from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
 from longrecorder import LongRecorder  # noqa: E402
+from machinestalls import MachineStalls  # noqa: E402
 from memorywatch import MemoryWatch  # noqa: E402
 from panel import close_panel, learn_references, open_panel  # noqa: E402
 from reader import State, describe  # noqa: E402
@@ -44,12 +47,12 @@ def warm_up(seconds):
 
 
 class Soak:
-    def __init__(self, session, recorder, memory, checks, seed):
+    def __init__(self, session, recorder, memory, stalls, checks, seed):
         self.session, self.recorder, self.memory = session, recorder, memory
         self.watch = session.watcher
         self.keys = Keyboard(session.env)
         self.rng = random.Random(seed)
-        self.judge = Judge(checks, "soak")
+        self.judge = Judge(checks, "soak", stalls.within)
         self.swap = 0  # which pair starts the next standard end, as the model knows it
         self.count = 0
         self.heard_until = None
@@ -144,23 +147,37 @@ def run(procs, env, args, checks, recorder, options):
     # the heap and leave holes in it that would hide a leak from /proc for
     # many ends; fixed at its default, they are mapped and unmapped.
     env = dict(env, GLIBC_TUNABLES="glibc.malloc.mmap_threshold=131072")
+    stalls = MachineStalls(procs, env, options.stall_tool)
     session = Session(procs, env, args.program, args.workdir, 1024, 768, args.slow,
                       watcher=watcher)
     memory = MemoryWatch(session.app.pid)
     try:
         ready(session, checks)
-        Soak(session, recorder, memory, checks, options.seed).run(options.minutes * 60)
+        Soak(session, recorder, memory, stalls, checks, options.seed).run(options.minutes * 60)
         session.close_with_image(checks, "close", args.close_limit)
     finally:
         memory.stop()
+        print(stall_summary(stalls), flush=True)
+        stalls.close()
         leave_session(session, args.root, "soak")
+
+
+def stall_summary(stalls):
+    spans = stalls.spans()
+    if not spans:
+        return "the machine never stood still for more than 5 ms (%d processors watched)" % (
+            stalls.processors)
+    longest = max(b - a for a, b in spans)
+    return ("the machine stood still %d times for more than 5 ms (%d processors watched), "
+            "for up to %.0f ms" % (len(spans), stalls.processors, longest * 1000))
 
 
 class Options:
     def __init__(self, argv):
-        if len(argv) < 3:
+        if len(argv) < 4:
             sys.exit(__doc__)
         self.tool = os.path.abspath(argv[2])
+        self.stall_tool = os.path.abspath(argv[3])
         self.minutes = float(_value(argv, "--minutes", 10))
         self.seed = int(_value(argv, "--seed", time.time_ns() % 1000000))
 

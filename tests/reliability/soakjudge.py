@@ -3,7 +3,12 @@ every state the audience should see, each on its own tick (no tick lost);
 the seconds shown against the wall clock; the ticks of the whole run on one
 grid of 1000 ms without drift; the beeps heard against the beeps due; and
 memory flat once warmed up. Faults are gathered by kind and reported once,
-with the first few examples, so a run of hours stays readable."""
+with the first few examples, so a run of hours stays readable.
+
+Lateness is the program's only where the machine was running: the time in
+which the stall witness saw the machine stand still between a tick's beat and
+its repaint (or a beep's due moment and its sound) is taken off that tick's or
+that beep's lateness, and every such case is named in the check it touched."""
 
 import collections
 import statistics
@@ -20,13 +25,17 @@ PERIOD_OFF = 0.001  # s per tick the fitted beat may differ from 1000 ms
 GRID_OFF = 0.1  # s a tick's repaint may stray from the fitted grid
 DRIFT = 0.02  # s the grid's phase may move between the run's first and last tenth
 BEEP_EARLY = 0.05  # s a beep may be heard before the tick's repaint dates it
+STALL_NOTED = 0.001  # s of a machine's stall worth naming in a check
 MEMORY_GROWTH_KB = 256  # after the warm-up, over the whole rest of the run
 EXAMPLES = 3
 
 
 class Judge:
-    def __init__(self, checks, group):
-        self.checks, self.group = checks, group
+    def __init__(self, checks, group, stalled):
+        """`stalled(start, end)`: seconds between the two in which the machine
+        stood still."""
+        self.checks, self.group, self.stalled = checks, group, stalled
+        self.excused = collections.defaultdict(list)  # kind: what the machine's stalls took off
         self.faults = collections.defaultdict(list)
         self.ends = collections.Counter()
         self.ticks = 0
@@ -52,11 +61,15 @@ class Judge:
         if matched is None:
             self.fault("sequence", "%s: %s" % (label, _where([g.state for g in segs], expected)))
             return
-        at = {}
+        at, seen = {}, {}
         for tick, seg in zip(ticks, matched[1:]):
-            if seg is not None:
-                at[tick.number] = min(at.get(tick.number, seg.first), seg.first - tick.delay)
+            if seg is None:
+                continue
+            n, t = tick.number, seg.first - tick.delay
+            if n not in at or t < at[n]:
+                at[n], seen[n] = t, seg.first
         self.ticks += len(at)
+        at = self._less_stalls(label, at, seen)
         first, last = at[1], at[len(at)]
         if not press <= first <= press + START_WITHIN:
             self.fault("start", "%s: first tick %.2f s after Start" % (label, first - press))
@@ -68,6 +81,20 @@ class Judge:
         self._add_to_grid(at)
         self._beeps(label, at, ticks, tones)
 
+    def _less_stalls(self, label, at, seen):
+        """Each tick's moment less the machine's stalls between its beat (on
+        the end's own grid) and its repaint, as far as it was late."""
+        origin = _origin(at)
+        own = {}
+        for n, t in at.items():
+            due = origin + n - 1
+            taken = min(max(t - due, 0.0), self.stalled(due, seen[n]))
+            own[n] = t - taken
+            if taken >= STALL_NOTED:
+                self.excused["ticks"].append("%s tick %d: %.0f of its %+.0f ms" % (
+                    label, n, taken * 1000, (t - due) * 1000))
+        return own
+
     def _add_to_grid(self, at):
         base = 0
         if self.points:
@@ -78,7 +105,7 @@ class Judge:
     def _beeps(self, label, at, ticks, tones):
         """Each beep due at its tick (the end's ticks set on their grid), the
         second of a pair 500 ms later; nothing else heard."""
-        origin = statistics.median(t - (n - 1) for n, t in at.items())
+        origin = _origin(at)
         due = []
         for tick in ticks:
             if tick.beeps:
@@ -91,7 +118,13 @@ class Judge:
             self.fault("beeps", "%s: %d beeps heard, %d due (heard at %s; due at %s)" % (
                 label, len(heard), len(due), _after(heard, origin), _after(due, origin)))
             return
-        off = [h - d for h, d in zip(heard, due)]
+        off = []
+        for h, d in zip(heard, due):
+            taken = min(max(h - d, 0.0), self.stalled(d, h))
+            off.append(h - d - taken)
+            if taken >= STALL_NOTED:
+                self.excused["beeps"].append("%s beep at %.1f s: %.0f of its %+.0f ms" % (
+                    label, d - origin, taken * 1000, (h - d) * 1000))
         self.beep_offsets += off
         wrong = [(d, o) for d, o in zip(due, off) if not -BEEP_EARLY <= o <= LATEST_BEEP]
         if wrong:
@@ -111,20 +144,30 @@ class Judge:
                 "%s; %d ticks" % (ran or "none", self.ticks))
         self._report("panel", "the panel set by hand shows its shooting time in red and its letters")
         self._report("sequence", "every end shows each of its states in order, one a tick: no tick lost")
-        self._report("start", "the first tick follows each Start within %.1f s" % START_WITHIN)
+        self._report("start", "the first tick follows each Start within %.1f s" % START_WITHIN,
+                     stalls="ticks")
         self._report("seconds", "each end shows as many seconds as the wall clock counts, "
-                     "within %.0f ms" % (SECONDS_OFF * 1000), _spread(self.spans))
+                     "within %.0f ms" % (SECONDS_OFF * 1000), _spread(self.spans), stalls="ticks")
         self._report("idle", "nothing changes while the board waits for Start")
         self._report("beeps", "the beeps due from the sequence are heard, each from %.0f ms "
                      "before to %.0f ms after its tick" % (BEEP_EARLY * 1000, LATEST_BEEP * 1000),
-                     _spread(self.beep_offsets), sound=True)
+                     _spread(self.beep_offsets), sound=True, stalls="beeps")
         self._grid()
         self._memory(memory, warm_until)
 
-    def _report(self, kind, name, extra="", sound=False):
+    def _report(self, kind, name, extra="", sound=False, stalls=None):
         found = self.faults.get(kind, [])
         detail = "%d faults: %s" % (len(found), "; ".join(found[:EXAMPLES])) if found else extra
-        self.checks.check(self.group, name, not found, detail, sound=sound)
+        self.checks.check(self.group, name, not found, detail + self._stall_note(stalls),
+                          sound=sound)
+
+    def _stall_note(self, kind):
+        """Which ticks or beeps had the machine's own stalls taken off."""
+        taken = self.excused.get(kind, []) if kind else []
+        if not taken:
+            return ""
+        return "; the machine's own stalls taken off %d %s: %s" % (
+            len(taken), kind, "; ".join(taken[:EXAMPLES]))
 
     def _grid(self):
         fit = slope(self.points)
@@ -145,7 +188,7 @@ class Judge:
                           "drift %+.1f ms" % (period * 1000, len(self.points),
                                               self.points[-1][1] - self.points[0][1],
                                               off[worst] * 1000, self.points[worst][0],
-                                              drift * 1000))
+                                              drift * 1000) + self._stall_note("ticks"))
 
     def _memory(self, memory, warm_until):
         judged = [s for s in memory if s[0] >= warm_until]
@@ -176,6 +219,11 @@ def _where(seen, expected):
                 describe(seen[i - 1]) if i else "Start",
                 describe(seen[i]) if i < len(seen) else "nothing more", describe(state))
     return "after its last state: %s" % describe(seen[i]) if i < len(seen) else "?"
+
+
+def _origin(at):
+    """The end's first beat, from all its ticks: a late one moves it little."""
+    return statistics.median(t - (n - 1) for n, t in at.items())
 
 
 def _after(times, origin):
