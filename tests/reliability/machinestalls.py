@@ -1,8 +1,9 @@
 """The machine's own stalls over a run, as the witness (stallwatch.c) reports
-them: the spans in which a processor ran nothing that was ready. A tick or a
-beep that comes late while the machine stood still is late by the machine as
-well as, perhaps, by the program; the judge counts against the program only
-the lateness the machine does not account for."""
+them: the spans in which a processor did not run a thread that was ready.
+The program's threads may be on any processor, so a tick or a beep that comes
+late while some processor stood still may be late by the machine rather than
+by the program; the judge counts against the program only the lateness the
+machine does not account for."""
 
 import subprocess
 import threading

@@ -27,7 +27,7 @@ from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
 from longrecorder import LongRecorder  # noqa: E402
-from machinestalls import MachineStalls  # noqa: E402
+from machinestalls import MachineStalls, stalled_within  # noqa: E402
 from memorywatch import MemoryWatch  # noqa: E402
 from panel import close_panel, learn_references, open_panel  # noqa: E402
 from reader import State, describe  # noqa: E402
@@ -168,8 +168,10 @@ def stall_summary(stalls):
         return "the machine never stood still for more than 5 ms (%d processors watched)" % (
             stalls.processors)
     longest = max(b - a for a, b in spans)
+    total = stalled_within(spans, min(a for a, _ in spans), max(b for _, b in spans))
     return ("the machine stood still %d times for more than 5 ms (%d processors watched), "
-            "for up to %.0f ms" % (len(spans), stalls.processors, longest * 1000))
+            "for up to %.0f ms, %.0f ms in all" % (len(spans), stalls.processors,
+                                                   longest * 1000, total * 1000))
 
 
 class Options:

@@ -1,8 +1,9 @@
 /* A witness of the machine's own stalls. One thread per processor, each held
  * to its processor, wakes every 2 ms; a wake-up more than 5 ms late means
- * that processor ran nothing that was ready for that long (a virtual machine
- * whose host took the processor away, say), whatever program was waiting on
- * it. Each is reported on standard output as
+ * that a thread ready to run there was not run for that long (the host of a
+ * virtual machine took the processor away, or other work held it), and any
+ * program waiting on that processor waited as long. Each is reported on
+ * standard output as
  *     S <processor> <due> <woke>
  * in seconds of CLOCK_MONOTONIC, the clock the soak's driver reads. Runs
  * until it is killed. */
