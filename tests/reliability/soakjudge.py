@@ -91,8 +91,8 @@ class Judge:
             taken = min(max(t - due, 0.0), self.stalled(due, seen[n]))
             own[n] = t - taken
             if taken >= STALL_NOTED:
-                self.excused["ticks"].append("%s tick %d: %.0f of its %+.0f ms" % (
-                    label, n, taken * 1000, (t - due) * 1000))
+                self.excused["ticks"].append((taken, "%s tick %d: %.0f of its %+.0f ms" % (
+                    label, n, taken * 1000, (t - due) * 1000)))
         return own
 
     def _add_to_grid(self, at):
@@ -123,8 +123,8 @@ class Judge:
             taken = min(max(h - d, 0.0), self.stalled(d, h))
             off.append(h - d - taken)
             if taken >= STALL_NOTED:
-                self.excused["beeps"].append("%s beep at %.1f s: %.0f of its %+.0f ms" % (
-                    label, d - origin, taken * 1000, (h - d) * 1000))
+                self.excused["beeps"].append((taken, "%s beep at %.1f s: %.0f of its %+.0f ms" % (
+                    label, d - origin, taken * 1000, (h - d) * 1000)))
         self.beep_offsets += off
         wrong = [(d, o) for d, o in zip(due, off) if not -BEEP_EARLY <= o <= LATEST_BEEP]
         if wrong:
@@ -158,16 +158,17 @@ class Judge:
     def _report(self, kind, name, extra="", sound=False, stalls=None):
         found = self.faults.get(kind, [])
         detail = "%d faults: %s" % (len(found), "; ".join(found[:EXAMPLES])) if found else extra
-        self.checks.check(self.group, name, not found, detail + self._stall_note(stalls),
-                          sound=sound)
+        self.checks.check(self.group, name, not found,
+                          "; ".join(filter(None, (detail, self._stall_note(stalls)))), sound=sound)
 
     def _stall_note(self, kind):
-        """Which ticks or beeps had the machine's own stalls taken off."""
-        taken = self.excused.get(kind, []) if kind else []
+        """How many ticks or beeps had the machine's own stalls taken off, and
+        the most taken."""
+        taken = sorted(self.excused.get(kind, []), reverse=True) if kind else []
         if not taken:
             return ""
-        return "; the machine's own stalls taken off %d %s: %s" % (
-            len(taken), kind, "; ".join(taken[:EXAMPLES]))
+        return "the machine's own stalls taken off %d %s, most: %s" % (
+            len(taken), kind, "; ".join(text for _, text in taken[:EXAMPLES]))
 
     def _grid(self):
         fit = slope(self.points)
@@ -183,12 +184,11 @@ class Judge:
         drift = statistics.mean(off[-tenth:]) - statistics.mean(off[:tenth])
         worst = max(range(len(off)), key=lambda i: abs(off[i]))
         ok = abs(period - 1) <= PERIOD_OFF and abs(off[worst]) <= GRID_OFF and abs(drift) <= DRIFT
+        detail = "period %.2f ms over %d ticks (%.0f s); worst %+.0f ms at tick %d; drift %+.1f ms" % (
+            period * 1000, len(self.points), self.points[-1][1] - self.points[0][1],
+            off[worst] * 1000, self.points[worst][0], drift * 1000)
         self.checks.check(self.group, name, ok,
-                          "period %.2f ms over %d ticks (%.0f s); worst %+.0f ms at tick %d; "
-                          "drift %+.1f ms" % (period * 1000, len(self.points),
-                                              self.points[-1][1] - self.points[0][1],
-                                              off[worst] * 1000, self.points[worst][0],
-                                              drift * 1000) + self._stall_note("ticks"))
+                          "; ".join(filter(None, (detail, self._stall_note("ticks")))))
 
     def _memory(self, memory, warm_until):
         judged = [s for s in memory if s[0] >= warm_until]

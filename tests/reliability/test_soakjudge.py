@@ -99,7 +99,7 @@ class LateTicks(unittest.TestCase):
         ok, detail = result(judge_one_end(TICK, 0.15, stalls=[(BEAT, BEAT + 0.15)]),
                             GRID)
         self.assertTrue(ok, detail)
-        self.assertIn("the machine's own stalls taken off 1 ticks: single #1 tick 8", detail)
+        self.assertIn("the machine's own stalls taken off 1 ticks, most: single #1 tick 8", detail)
 
     def test_an_early_tick_is_never_excused(self):
         ok, detail = result(judge_one_end(TICK, -0.15,
