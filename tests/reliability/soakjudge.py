@@ -8,7 +8,8 @@ with the first few examples, so a run of hours stays readable.
 Lateness is the program's only where the machine was running: the time in
 which the stall witness saw the machine stand still between a tick's beat and
 its repaint (or a beep's due moment and its sound) is taken off that tick's or
-that beep's lateness, and every such case is named in the check it touched."""
+that beep's lateness; the checks it touched count such cases and name the
+largest."""
 
 import collections
 import statistics
@@ -88,12 +89,18 @@ class Judge:
         own = {}
         for n, t in at.items():
             due = origin + n - 1
-            taken = min(max(t - due, 0.0), self.stalled(due, seen[n]))
-            own[n] = t - taken
-            if taken >= STALL_NOTED:
-                self.excused["ticks"].append((taken, "%s tick %d: %.0f of its %+.0f ms" % (
-                    label, n, taken * 1000, (t - due) * 1000)))
+            own[n] = t - self._machine_share("ticks", "%s tick %d" % (label, n), due, t, seen[n])
         return own
+
+    def _machine_share(self, kind, what, due, moment, seen):
+        """How much of `moment`'s lateness against `due` the machine's stalls
+        up to `seen` account for; noted under `kind` when any."""
+        late = moment - due
+        taken = min(max(late, 0.0), self.stalled(due, seen))
+        if taken >= STALL_NOTED:
+            self.excused[kind].append((taken, "%s: %.0f of its %+.0f ms" % (
+                what, taken * 1000, late * 1000)))
+        return taken
 
     def _add_to_grid(self, at):
         base = 0
@@ -118,13 +125,9 @@ class Judge:
             self.fault("beeps", "%s: %d beeps heard, %d due (heard at %s; due at %s)" % (
                 label, len(heard), len(due), _after(heard, origin), _after(due, origin)))
             return
-        off = []
-        for h, d in zip(heard, due):
-            taken = min(max(h - d, 0.0), self.stalled(d, h))
-            off.append(h - d - taken)
-            if taken >= STALL_NOTED:
-                self.excused["beeps"].append((taken, "%s beep at %.1f s: %.0f of its %+.0f ms" % (
-                    label, d - origin, taken * 1000, (h - d) * 1000)))
+        off = [h - d - self._machine_share("beeps", "%s beep at %.1f s" % (label, d - origin),
+                                           d, h, h)
+               for h, d in zip(heard, due)]
         self.beep_offsets += off
         wrong = [(d, o) for d, o in zip(due, off) if not -BEEP_EARLY <= o <= LATEST_BEEP]
         if wrong:

@@ -101,6 +101,12 @@ class LateTicks(unittest.TestCase):
         self.assertTrue(ok, detail)
         self.assertIn("the machine's own stalls taken off 1 ticks, most: single #1 tick 8", detail)
 
+    def test_a_stall_between_a_pairs_beeps_counts_up_to_the_repaint(self):
+        # The first tick sounds two beeps and repaints 500 ms after its beat.
+        stalls = [(ORIGIN + 0.2, ORIGIN + 0.35)]
+        ok, detail = result(judge_one_end(1, 0.15, stalls=stalls), GRID)
+        self.assertTrue(ok, detail)
+
     def test_an_early_tick_is_never_excused(self):
         ok, detail = result(judge_one_end(TICK, -0.15,
                                           stalls=[(BEAT - 0.2, BEAT + 0.2)]), GRID)
