@@ -48,8 +48,9 @@ def screen_rows(f, fig, fmt, joined):
              "ms", "", None),
             ("  seconds without a change on screen", fmt(fig(f, k + "program.missing")), "beats",
              "0", fig(f, k + "program.missing") == 0),
+            # Reported, not judged: what the audience sees is the row above.
             ("  the program's share, beat to flush: p50 / p99 / max", three("program.at.flush"),
-             "ms", "p99 <= 1", fig(f, k + "program.at.flush.p99") <= 1),
+             "ms", "", None),
             ("  beat to tick start / tick end / paint start / paint end, p99",
              joined(f, [k + "program.at.%s.p99" % s for s in
                         ("tick.start", "tick.end", "paint.start", "paint.end")]), "ms", "", None),

@@ -1,5 +1,5 @@
 # A virtual desktop for a machine without a display: an X server (Xvfb) at
-# 1024x768 with the openbox window manager. Sourced by scripts/run and by the
+# 1024x768 (or $DESKTOP_SIZE) with the openbox window manager. Sourced by scripts/run and by the
 # test that starts the program as scripts/run does (tests/firststart).
 #
 # start_virtual_desktop [NUMBER]
@@ -36,7 +36,7 @@ start_x_server() {
   local folder number
   folder=$(mktemp -d)
   # Xvfb writes the display's number to its -displayfd once it takes clients.
-  Xvfb ${1:+":$1"} -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp \
+  Xvfb ${1:+":$1"} -displayfd 3 -screen 0 "${DESKTOP_SIZE:-1024x768}x24" -noreset -nolisten tcp \
     3>"$folder/display" 2>"$folder/xvfb.log" &
   desktop_xvfb_pid=$!
   if desktop_wait_for 15 "$desktop_xvfb_pid" test -s "$folder/display"; then

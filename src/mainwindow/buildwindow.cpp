@@ -30,7 +30,7 @@ void substituteFonts()
 
 frmTimer::frmTimer(const ScreenMetrics &screen, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
-    , m_twips(screen.twipsPerPixelX, screen.twipsPerPixelY)
+    , m_twips(screen.twipsPerPixelX, screen.twipsPerPixelY, screen.devicePixelRatio)
     , m_screen(screen)
 {
     substituteFonts();

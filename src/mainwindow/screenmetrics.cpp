@@ -1,5 +1,7 @@
 #include "screenmetrics.h"
 
+#include "mainwindow/nativescreensize.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -12,11 +14,13 @@ void ScreenMetrics::useWholeScaleFactors()
 
 ScreenMetrics ScreenMetrics::fromScreen(const QScreen *screen)
 {
-    const QSize size = screen->geometry().size();
-    return ofPixels(size.width(), size.height());
+    const QSize size = nativeScreenSize(*screen);
+    return ofPixels(size.width(), size.height(), 15, float(screen->devicePixelRatio()));
 }
 
-ScreenMetrics ScreenMetrics::ofPixels(int width, int height, float twipsPerPixel)
+ScreenMetrics ScreenMetrics::ofPixels(int width, int height, float twipsPerPixel,
+                                      float devicePixelRatio)
 {
-    return {float(width) * twipsPerPixel, float(height) * twipsPerPixel, twipsPerPixel, twipsPerPixel};
+    return {float(width) * twipsPerPixel, float(height) * twipsPerPixel, twipsPerPixel,
+            twipsPerPixel, devicePixelRatio};
 }

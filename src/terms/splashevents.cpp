@@ -54,8 +54,7 @@ void FrmSplash::showModal(const QScreen *screen)
 void FrmSplash::centreOn(const QScreen &screen)
 {
     const QRectF area = screen.geometry();
-    const QPointF centre(area.center().x() * m_twips.twipsPerPixelX(),
-                         area.center().y() * m_twips.twipsPerPixelY());
+    const QPointF centre = m_twips.fromWidgetPixels(area.center());
     m_twips.setLeft(this, float(centre.x()) - m_twips.width(this) / 2);
     m_twips.setTop(this, float(centre.y()) - m_twips.height(this) / 2);
 }

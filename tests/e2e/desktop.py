@@ -97,9 +97,11 @@ class Monitor:
 class Desktop:
     """Xvfb (no reset when its last client leaves) plus openbox. With
     `monitors`, the X screen (as large as they need) is cut into them, as a
-    laptop with a projector is: its one output goes to the first monitor."""
+    laptop with a projector is: its one output goes to the first monitor. With
+    `dpi`, the desktop's text size (Xft.dpi) is set as desktops set it, before
+    any program starts."""
 
-    def __init__(self, procs, env, width, height, monitors=()):
+    def __init__(self, procs, env, width, height, monitors=(), dpi=None):
         self.procs = procs
         self.monitors = list(monitors)
         if self.monitors:
@@ -111,6 +113,9 @@ class Desktop:
         for monitor, output in zip(self.monitors, ["screen"] + ["none"] * len(self.monitors)):
             subprocess.run(["xrandr", *monitor.xrandr(output)], env=self.env, check=True,
                            capture_output=True)
+        if dpi:
+            subprocess.run(["xrdb", "-merge"], input="Xft.dpi: %d\n" % dpi, text=True,
+                           env=self.env, check=True)
         # openbox runs its start-up command once it manages the screen: only
         # then does a new window get the focus, and so its first activation.
         ready = os.path.join(procs.logdir, "wm-ready-%d" % width)

@@ -28,13 +28,13 @@ class Session:
     """The scoreboard is `width` x `height` at the screen's top left corner.
     With `monitors` the X screen is cut into them (see Desktop); `options` go
     on the program's command line; `watcher(env, reader)` makes what takes the
-    screenshots."""
+    screenshots; `dpi` is the desktop's text size (see Desktop)."""
 
     def __init__(self, procs, env, program, workdir, width, height, slow, options=(),
-                 monitors=(), watcher=Watcher):
+                 monitors=(), watcher=Watcher, dpi=None):
         self.procs = procs
         self.slow = slow
-        self.desktop = Desktop(procs, env, width, height, monitors)
+        self.desktop = Desktop(procs, env, width, height, monitors, dpi)
         self.env = self.desktop.env
         self.layout = Layout(width, height)
         self.reader = Reader(self.layout)

@@ -6,10 +6,13 @@
 #include "mainwindow/toolkit/vbcolor.h"
 #include "support/windowfixture.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
+
+#include <cmath>
 
 class TestOnTheBeat : public QObject
 {
@@ -83,15 +86,38 @@ bool startShown(WindowFixture &f, const char *prep, const char *shoot, const cha
     return true;
 }
 
+// What the screen shows of `area` of the window, in the screen's own pixels.
+QImage onScreen(frmTimer &w, QRect area)
+{
+    return rgb(w.screen()->grabWindow(w.winId(), area.x(), area.y(), area.width(),
+                                      area.height()).toImage());
+}
+
 // The screen holds the pixels a full repaint of the window gives, in `area`
 // of the window or all of it.
 bool screenShowsTheWholeWindow(frmTimer &w, QRect area = {})
 {
     if (area.isNull())
         area = w.rect();
-    const QImage shown = w.screen()->grabWindow(w.winId(), area.x(), area.y(), area.width(),
-                                                area.height()).toImage();
-    return rgb(shown) == rgb(w.grab().toImage()).copy(area);
+    const QImage shown = onScreen(w, area);
+    const qreal ratio = w.devicePixelRatioF();
+    if (ratio == std::floor(ratio)) {
+        const QRect pixels(qRound(area.x() * ratio), qRound(area.y() * ratio), shown.width(),
+                           shown.height());
+        return shown == rgb(w.grab().toImage()).copy(pixels);
+    }
+    // Where the desktop scales by a fraction, a widget drawn on its own lands
+    // on the screen's pixels otherwise than in its window: the full repaint
+    // to hold against is the window's own, on the screen.
+    w.repaint();
+    return shown == onScreen(w, area);
+}
+
+// The scoreboard of a screen of that size, at the scale the desktop has.
+ScreenMetrics scaledScreen(int width, int height)
+{
+    return ScreenMetrics::ofPixels(width, height, 15,
+                                   float(QGuiApplication::primaryScreen()->devicePixelRatio()));
 }
 
 const struct
@@ -211,15 +237,20 @@ void TestOnTheBeat::repaintCoversEveryChangedPixel_data()
 // Every number a countdown can show, going down one at a time and then
 // jumping as the stages do: after each, the number's part of the screen holds
 // exactly what a full repaint of the window gives, though only the part
-// around the characters that changed was repainted.
+// around the characters that changed was repainted. Also run on a real X
+// server whose desktop scales by 2 and by 1.5, where a repainted part's edges
+// fall between the screen's pixels.
 void TestOnTheBeat::repaintCoversEveryChangedPixel()
 {
     QFETCH(int, width);
     QFETCH(int, height);
 
-    WindowFixture f(width, height);
+    WindowFixture f(scaledScreen(width, height));
     f.w().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
+    // Where the run asks for a scaling desktop, the window has it.
+    if (const QByteArray factor = qgetenv("QT_SCALE_FACTOR"); !factor.isEmpty())
+        QCOMPARE(f.w().devicePixelRatioF(), factor.toDouble());
     const CountDisplay *number = f.w().LblNumeros;
     // The part of the number the window shows.
     const QRect area =

@@ -33,8 +33,9 @@ private slots:
 namespace {
 
 // The desktops the table starts on: screens of the offscreen platform, each
-// with its own size in device pixels and dots per inch. The scoreboard gets
-// the pixels Qt gives it, width by height, named `resolution`.
+// with its own size in device pixels and dots per inch. The scoreboard is laid
+// out on the screen's own pixels, width by height, named `resolution`, also
+// where the desktop scales them.
 struct Desktop
 {
     const char *name;
@@ -52,9 +53,10 @@ constexpr Desktop Desktops[] = {
     {"1024x768 at 110 dpi", 1024, 768, 110, 1024, 768, "1024 X 768"},
     {"1024x768 at 120 dpi", 1024, 768, 120, 1024, 768, "1024 X 768"},
     {"1024x768 at 144 dpi", 1024, 768, 144, 1024, 768, "1024 X 768"},
-    // ...while a screen scaled by two looks like one of half its size.
-    {"2048x1536 at 192 dpi", 2048, 1536, 192, 1024, 768, "1024 X 768"},
-    {"3840x2160 at 192 dpi", 3840, 2160, 192, 1920, 1080, "1920 X 1080"},
+    // ...and so does a screen the desktop scales by two: the audience sees the
+    // board of the screen's own size, not of one half as large.
+    {"2048x1536 at 192 dpi", 2048, 1536, 192, 2048, 1536, "2048 X 1536"},
+    {"3840x2160 at 192 dpi", 3840, 2160, 192, 3840, 2160, "3840 X 2160"},
     {"800x600", 800, 600, 96, 800, 600, "800 X 600"},
     {"800x600 at 120 dpi", 800, 600, 120, 800, 600, "800 X 600"},
     {"768x768", 768, 768, 96, 768, 768, "768 X 768"},
@@ -83,8 +85,9 @@ void addScreens()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("resolution");
+    QTest::addColumn<int>("dpi");
     for (const Desktop &d : Desktops)
-        QTest::newRow(d.name) << d.width << d.height << QString::fromLatin1(d.resolution);
+        QTest::newRow(d.name) << d.width << d.height << QString::fromLatin1(d.resolution) << d.dpi;
 }
 
 // The scoreboard as the program loads it on the desktop of the current row.
@@ -121,10 +124,16 @@ void TestStartup::fitsScreen()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QString, resolution);
-    WindowFixture f(currentDesktop());
+    QFETCH(int, dpi);
+    const ScreenMetrics screen = currentDesktop();
+    WindowFixture f(screen);
     frmTimer &w = f.w();
     const TwipsGeometry &t = w.twips();
     const float perPixel = 15;
+    // The window's pixels are the desktop's, `ratio` of the screen's each.
+    const float ratio = screen.devicePixelRatio;
+    const float perWidgetPixel = perPixel * ratio;
+    QCOMPARE(ratio, dpi >= 168 ? 2.0F : 1.0F);
     const float screenW = float(width) * perPixel;
     const float screenH = float(height) * perPixel;
 
@@ -134,7 +143,7 @@ void TestStartup::fitsScreen()
     QCOMPARE(t.top(&w), 0.0F);
     QCOMPARE(t.width(&w), screenW);
     QCOMPARE(t.height(&w), screenH);
-    QCOMPARE(w.size(), QSize(width, height));
+    QCOMPARE(w.size() * ratio, QSize(width, height));
     QCOMPARE(t.width(w.FraPie), screenW);
     QCOMPARE(t.width(w.FraPrincipal), screenW);
     QCOMPARE(t.height(w.FraPie), 1185.0F);
@@ -147,10 +156,10 @@ void TestStartup::fitsScreen()
     QCOMPARE(t.left(w.FraDatos), screenW / 2 - 9825.0F / 2);
     QCOMPARE(t.top(w.FraDatos), 4050.0F);
     // Pixels follow the twips at this screen's twips per pixel.
-    QCOMPARE(w.FraPie->y(), qRound((screenH - 1635) / perPixel));
-    QCOMPARE(w.CmdStart->width(), qRound(960 / perPixel));
-    // Pixel for pixel what a 96 dots per inch screen of that size shows.
-    WindowFixture at96(width, height);
+    QCOMPARE(w.FraPie->y(), qRound((screenH - 1635) / perWidgetPixel));
+    QCOMPARE(w.CmdStart->width(), qRound(960 / perWidgetPixel));
+    // Pixel for pixel what a 96 dots per inch screen of that size and scaling shows.
+    WindowFixture at96(ScreenMetrics::ofPixels(width, height, perPixel, ratio));
     QCOMPARE(pixelLayout(w), pixelLayout(at96.w()));
 }
 

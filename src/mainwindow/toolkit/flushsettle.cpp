@@ -8,9 +8,11 @@
 void settleFlushedPixels(QWidget &window)
 {
     QBackingStore *store = window.backingStore();
-    // Before the window is first exposed there is nothing to wait for, nor an
-    // image to paint in.
-    if (!store || !store->paintDevice() || !window.windowHandle()
+    // Before the window's first repaint there is nothing to wait for, nor an
+    // image to paint in. The store's paint device is not asked: where the
+    // desktop scales it exists only from the first paint on, and asking for
+    // it before that is Qt's null pointer, not a null answer.
+    if (!store || store->size().isEmpty() || !window.windowHandle()
         || !window.windowHandle()->isExposed()
         || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;

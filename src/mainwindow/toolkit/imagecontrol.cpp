@@ -27,8 +27,12 @@ void ImageControl::paintEvent(QPaintEvent *)
     if (m_stretch) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), m_picture);
-    } else {
+    } else if (m_picture.devicePixelRatio() == devicePixelRatioF()) {
         painter.drawPixmap(0, 0, m_picture);
+    } else {
+        QPixmap unscaled = m_picture;
+        unscaled.setDevicePixelRatio(devicePixelRatioF());
+        painter.drawPixmap(0, 0, unscaled);
     }
 }
 

@@ -4,8 +4,9 @@
 #include <QWidget>
 
 // A picture that takes clicks and pointer moves. Unstretched, it is drawn at its
-// own pixel size from the top left corner and cut off at the edges; stretched,
-// it is scaled to fill the control.
+// own pixel size (one picture pixel on one screen pixel, also where the desktop
+// scales) from the top left corner and cut off at the edges; stretched, it is
+// scaled to fill the control.
 class ImageControl : public QWidget
 {
     Q_OBJECT

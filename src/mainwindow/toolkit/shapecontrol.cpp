@@ -27,10 +27,13 @@ void ShapeControl::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (m_solid)
         painter.fillRect(rect(), m_fill);
-    // The outline lies just inside the control's edge.
-    const int w = m_borderWidth;
-    painter.fillRect(0, 0, width(), w, m_border);
-    painter.fillRect(0, height() - w, width(), w, m_border);
-    painter.fillRect(0, 0, w, height(), m_border);
-    painter.fillRect(width() - w, 0, w, height(), m_border);
+    // The outline lies just inside the control's edge, its width in the
+    // screen's own pixels also where the desktop scales.
+    const qreal w = m_borderWidth / devicePixelRatioF();
+    const qreal right = width();
+    const qreal bottom = height();
+    painter.fillRect(QRectF(0, 0, right, w), m_border);
+    painter.fillRect(QRectF(0, bottom - w, right, w), m_border);
+    painter.fillRect(QRectF(0, 0, w, bottom), m_border);
+    painter.fillRect(QRectF(right - w, 0, w, bottom), m_border);
 }

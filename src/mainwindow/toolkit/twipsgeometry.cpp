@@ -17,10 +17,18 @@ int toPixels(double twips, float perPixel)
 }
 } // namespace
 
-TwipsGeometry::TwipsGeometry(float twipsPerPixelX, float twipsPerPixelY)
+TwipsGeometry::TwipsGeometry(float twipsPerPixelX, float twipsPerPixelY, float devicePixelRatio)
     : m_perPixelX(twipsPerPixelX)
     , m_perPixelY(twipsPerPixelY)
+    , m_ratio(devicePixelRatio)
+    , m_perWidgetX(twipsPerPixelX * devicePixelRatio)
+    , m_perWidgetY(twipsPerPixelY * devicePixelRatio)
 {
+}
+
+QPointF TwipsGeometry::fromWidgetPixels(const QPointF &pixels) const
+{
+    return {pixels.x() * m_perWidgetX, pixels.y() * m_perWidgetY};
 }
 
 void TwipsGeometry::place(QWidget *widget, float left, float top, float width, float height) const
@@ -64,7 +72,7 @@ void TwipsGeometry::setHeight(QWidget *widget, float height) const
 void TwipsGeometry::setFontPoints(QWidget *widget, float points) const
 {
     QFont font = widget->font();
-    font.setPixelSize(std::max(1, toPixels(points * TwipsPerPoint, m_perPixelY)));
+    font.setPixelSize(std::max(1, toPixels(points * TwipsPerPoint, m_perWidgetY)));
     widget->setFont(font);
     widget->setProperty(PointsProperty, points);
 }
@@ -80,15 +88,15 @@ QRectF TwipsGeometry::rect(const QWidget *widget) const
     if (stored.isValid())
         return stored.toRectF();
     const QRect px = widget->geometry();
-    return QRectF(px.x() * m_perPixelX, px.y() * m_perPixelY, px.width() * m_perPixelX,
-                  px.height() * m_perPixelY);
+    return QRectF(px.x() * m_perWidgetX, px.y() * m_perWidgetY, px.width() * m_perWidgetX,
+                  px.height() * m_perWidgetY);
 }
 
 void TwipsGeometry::apply(QWidget *widget, const QRectF &twips) const
 {
     widget->setProperty(RectProperty, twips);
     // Negative sizes are legal twips values; the widget just shows nothing.
-    widget->setGeometry(toPixels(twips.x(), m_perPixelX), toPixels(twips.y(), m_perPixelY),
-                        std::max(0, toPixels(twips.width(), m_perPixelX)),
-                        std::max(0, toPixels(twips.height(), m_perPixelY)));
+    widget->setGeometry(toPixels(twips.x(), m_perWidgetX), toPixels(twips.y(), m_perWidgetY),
+                        std::max(0, toPixels(twips.width(), m_perWidgetX)),
+                        std::max(0, toPixels(twips.height(), m_perWidgetY)));
 }

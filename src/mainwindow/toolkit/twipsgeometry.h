@@ -7,13 +7,20 @@ class QWidget;
 // Places widgets in twips (1/1440 inch) and sizes fonts in points, converting
 // with the screen's real twips per pixel. The exact twips values are kept on
 // the widget, so a position read back is the one written, not a pixel-rounded one.
+// On a desktop that scales, a widget's pixels are the desktop's larger ones:
+// `devicePixelRatio` screen pixels each, so the twips land on the same screen
+// pixels as on a desktop that does not scale.
 class TwipsGeometry
 {
 public:
-    explicit TwipsGeometry(float twipsPerPixelX = 15.0F, float twipsPerPixelY = 15.0F);
+    explicit TwipsGeometry(float twipsPerPixelX = 15.0F, float twipsPerPixelY = 15.0F,
+                           float devicePixelRatio = 1.0F);
 
     float twipsPerPixelX() const { return m_perPixelX; }
     float twipsPerPixelY() const { return m_perPixelY; }
+    float devicePixelRatio() const { return m_ratio; }
+    // Twips from a position in the widgets' (scaled) pixels.
+    QPointF fromWidgetPixels(const QPointF &pixels) const;
 
     void place(QWidget *widget, float left, float top, float width, float height) const;
 
@@ -37,4 +44,8 @@ private:
 
     float m_perPixelX;
     float m_perPixelY;
+    float m_ratio;
+    // Twips per widget pixel.
+    float m_perWidgetX;
+    float m_perWidgetY;
 };
