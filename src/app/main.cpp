@@ -3,6 +3,7 @@
 #include "console/placement.h"
 #include "mainwindow/frmtimer.h"
 #include "network/networklink.h"
+#include "screens/screenkeeper.h"
 #include "signals/soundplayer.h"
 
 #include <QApplication>
@@ -73,10 +74,19 @@ int main(int argc, char *argv[])
 #ifdef TARVELON_TRACE
     app.watch(window);
 #endif
+    ConsoleWindow *console = nullptr;
     if (options.console) {
-        auto *console = new ConsoleWindow(window); // the scoreboard owns it
+        console = new ConsoleWindow(window); // the scoreboard owns it
         placeConsole(*console, screen);
         console->show();
     }
+    // A projector unplugged and plugged back: the scoreboard follows, and the
+    // console keeps to the screen the scoreboard leaves it.
+    ScreenKeeper keeper(window, screen->name(), [&window, console] {
+        if (console) {
+            placeConsole(*console, window.screen());
+            console->show();
+        }
+    });
     return QApplication::exec();
 }

@@ -24,6 +24,9 @@ QScreen *otherScreen(const QScreen *boardScreen)
 void placeConsole(QWidget &console, const QScreen *boardScreen)
 {
     if (QScreen *other = otherScreen(boardScreen)) {
+        // Placed beside a scoreboard on one screen before, it was its tool window.
+        if (console.windowFlags().testFlag(Qt::Tool))
+            console.setWindowFlags(Qt::Window);
         const QRect area = other->availableGeometry();
         const QSize size = QSize(900, 720).boundedTo(area.size() * 9 / 10);
         console.setScreen(other);

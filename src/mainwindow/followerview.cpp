@@ -26,10 +26,17 @@ void frmTimer::becomeFollower()
 
     m_noConnection = new QLabel(tr("no connection"), this);
     m_noConnection->setStyleSheet(QStringLiteral("QLabel { color: #808080; background: transparent; }"));
+    m_noConnection->hide();
+    placeNoConnection();
+}
+
+void frmTimer::placeNoConnection()
+{
+    if (!m_noConnection)
+        return;
     m_noConnection->adjustSize();
     const int margin = m_noConnection->height() / 2;
     m_noConnection->move(FraPrincipal->geometry().right() - m_noConnection->width() - margin, margin);
-    m_noConnection->hide();
 }
 
 void frmTimer::showVisible(const VisibleScoreboard &shown)

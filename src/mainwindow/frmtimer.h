@@ -21,6 +21,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QScreen;
 class ShapeControl;
 
 // The scoreboard: one borderless window covering the screen. It owns every
@@ -86,6 +87,9 @@ public:
     // Screen size in pixels as "W X H".
     QString ScreenResolution() const;
     void onImgcerrarClick();
+    // Full screen on another screen, laid out and adapted for it as the load
+    // does: for when the screen it was on is gone, and when it comes back.
+    void moveToScreen(QScreen *screen);
 
     // --- Display (signals/display.cpp) -----------------------------------------
     // Shows the lamp the colour selects and hides the other two; other values do nothing.
@@ -168,6 +172,8 @@ public:
     // The small grey "no connection" note in a corner of a follower's screen.
     void showNoConnection(bool shown);
     bool isNoConnectionShown() const;
+    // Puts the note in the display's top right corner.
+    void placeNoConnection();
     // Plays a sound signal's pattern, as the leader did.
     void playSoundSignal(SoundSignal signal);
 
@@ -216,6 +222,8 @@ private:
     void onLoad();
     void fitToScreen();
     void adaptCountdownToScreen();
+    // The countdown, letters and lamps as built, before any adaptation.
+    void restoreBuiltCountdown();
     // Shows the window again if the window system has still not mapped it.
     void showAgainIfUnmapped();
 

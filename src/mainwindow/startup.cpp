@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -103,6 +104,42 @@ void frmTimer::adaptCountdownToScreen()
         }
         m_twips.setLeft(LblNumeros, m_twips.left(LblNumeros) - 1500);
     }
+}
+
+void frmTimer::restoreBuiltCountdown()
+{
+    // The values buildDisplay gives them.
+    m_twips.setFontPoints(LblNumeros, 339.75F);
+    m_twips.setTop(LblNumeros, 1080);
+    m_twips.setLeft(LblNumeros, 7230);
+    m_twips.setFontPoints(LblLetra1, 180);
+    m_twips.setFontPoints(LblLetra2, 180);
+    for (ShapeControl *lamp : {Shprojo, Shpamarillo, Shpverde}) {
+        m_twips.setLeft(lamp, 3000);
+        m_twips.setWidth(lamp, 3825);
+        m_twips.setHeight(lamp, 4035);
+    }
+}
+
+void frmTimer::moveToScreen(QScreen *screen)
+{
+    m_screen = ScreenMetrics::fromScreen(screen);
+    m_twips = TwipsGeometry(m_screen.twipsPerPixelX, m_screen.twipsPerPixelY,
+                            m_screen.devicePixelRatio);
+    // Every control again in this screen's pixels, which may be scaled otherwise.
+    m_twips.reapply(this);
+    for (QWidget *control : findChildren<QWidget *>()) {
+        if (!control->isWindow())
+            m_twips.reapply(control);
+    }
+    resolution = ScreenResolution();
+    fitToScreen();
+    restoreBuiltCountdown();
+    adaptCountdownToScreen();
+    placeNoConnection();
+    setScreen(screen);
+    setGeometry(screen->geometry());
+    showFullScreen();
 }
 
 void frmTimer::showEvent(QShowEvent *event)

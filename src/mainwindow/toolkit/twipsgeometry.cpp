@@ -77,6 +77,16 @@ void TwipsGeometry::setFontPoints(QWidget *widget, float points) const
     widget->setProperty(PointsProperty, points);
 }
 
+void TwipsGeometry::reapply(QWidget *widget) const
+{
+    const QVariant twips = widget->property(RectProperty);
+    if (twips.isValid())
+        apply(widget, twips.toRectF());
+    const QVariant points = widget->property(PointsProperty);
+    if (points.isValid())
+        setFontPoints(widget, points.toFloat());
+}
+
 float TwipsGeometry::fontPoints(const QWidget *widget) const
 {
     return widget->property(PointsProperty).toFloat();

@@ -36,6 +36,8 @@ public:
 
     // Font size in points, drawn at the pixel size these twips per pixel give.
     void setFontPoints(QWidget *widget, float points) const;
+    // Places a widget placed by another geometry again, by its twips and points.
+    void reapply(QWidget *widget) const;
     float fontPoints(const QWidget *widget) const;
 
 private:
