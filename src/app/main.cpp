@@ -1,3 +1,4 @@
+#include "app/displaycheck.h"
 #include "app/options.h"
 #include "console/consolewindow.h"
 #include "console/placement.h"
@@ -21,6 +22,27 @@ int finishEarly(const CommandLine &line)
     return line.exitStatus;
 }
 
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// No display to show the scoreboard on: what needs none (help, version, a
+// bad option) is still answered; a start gets the display's problem.
+int startWithoutDisplay(int argc, char *argv[], const QString &problem)
+{
+    QCoreApplication app(argc, argv); // names the program in --help
+    const CommandLine line =
+        readCommandLineWithoutScreens(withoutPlatformArguments(QCoreApplication::arguments()));
+    if (line.exitNow)
+        return finishEarly(line);
+    std::fputs(qPrintable(problem), stderr);
+    return NoDisplayStatus;
+}
+
 } // namespace
 
 #ifdef TARVELON_TRACE
@@ -33,6 +55,9 @@ using Application = QApplication;
 
 int main(int argc, char *argv[])
 {
+    const QString problem = displayProblem(platformSetting(argumentList(argc, argv)));
+    if (!problem.isEmpty())
+        return startWithoutDisplay(argc, argv, problem);
     ScreenMetrics::useWholeScaleFactors();
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelon"));
