@@ -1,5 +1,7 @@
 #include "app/displaycheck.h"
 #include "app/options.h"
+#include "app/quitsignals.h"
+#include "awake/keepawake.h"
 #include "console/consolewindow.h"
 #include "console/placement.h"
 #include "mainwindow/frmtimer.h"
@@ -91,6 +93,13 @@ int main(int argc, char *argv[])
     }
     if (link)
         link->attach(window);
+    const KeepAwake awake(window, KeepAwake::forDesktop());
+    // Ended from outside, the program closes as its close image closes it,
+    // also past a terms window still open.
+    const QuitSignals quitSignals([&window] {
+        window.close();
+        QCoreApplication::exit(0);
+    });
     window.showFullScreen();
     // Shown and activated: the first activation opens the terms of use, so do not
     // leave it to the window manager to focus the new window.
