@@ -45,6 +45,14 @@ int startWithoutDisplay(int argc, char *argv[], const QString &problem)
     return NoDisplayStatus;
 }
 
+// Ended from outside (SIGTERM, SIGINT), the program closes as its close image
+// closes it, also past a terms window still open.
+void closeFromOutside(frmTimer &window)
+{
+    window.close();
+    QCoreApplication::exit(0);
+}
+
 } // namespace
 
 #ifdef TARVELON_TRACE
@@ -94,12 +102,7 @@ int main(int argc, char *argv[])
     if (link)
         link->attach(window);
     const KeepAwake awake(window, KeepAwake::forDesktop());
-    // Ended from outside, the program closes as its close image closes it,
-    // also past a terms window still open.
-    const QuitSignals quitSignals([&window] {
-        window.close();
-        QCoreApplication::exit(0);
-    });
+    const QuitSignals quitSignals([&window] { closeFromOutside(window); });
     window.showFullScreen();
     // Shown and activated: the first activation opens the terms of use, so do not
     // leave it to the window manager to focus the new window.

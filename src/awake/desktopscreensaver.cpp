@@ -2,6 +2,7 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 
 namespace {
 
@@ -22,6 +23,14 @@ QDBusMessage call(const QString &method, const QVariantList &arguments)
 DesktopScreenSaver::DesktopScreenSaver(const QDBusConnection &bus)
     : m_bus(bus)
 {
+}
+
+bool DesktopScreenSaver::sessionBusOffered()
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
 }
 
 void DesktopScreenSaver::hold()

@@ -13,7 +13,7 @@
 class DesktopScreenSaver : public ScreenSaverInhibitor
 {
 public:
-    explicit DesktopScreenSaver(const QDBusConnection &bus = QDBusConnection::sessionBus());
+    explicit DesktopScreenSaver(const QDBusConnection &bus);
     ~DesktopScreenSaver() override { DesktopScreenSaver::release(); }
     DesktopScreenSaver(const DesktopScreenSaver &) = delete;
     DesktopScreenSaver &operator=(const DesktopScreenSaver &) = delete;
@@ -22,6 +22,10 @@ public:
     void release() override;
 
     static constexpr const char *Reason = "Scoreboard shown";
+
+    // Whether the session names a bus (or has one in its runtime folder):
+    // without one, asking for the session bus could start a bus of its own.
+    static bool sessionBusOffered();
 
 private:
     QDBusConnection m_bus;

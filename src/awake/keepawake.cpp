@@ -3,6 +3,7 @@
 #include "awake/desktopscreensaver.h"
 #include "awake/x11screensaver.h"
 
+#include <QDBusConnection>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -26,7 +27,8 @@ KeepAwake::Inhibitors KeepAwake::forDesktop()
 {
     Inhibitors inhibitors;
     inhibitors.push_back(std::make_unique<X11ScreenSaver>());
-    inhibitors.push_back(std::make_unique<DesktopScreenSaver>());
+    if (DesktopScreenSaver::sessionBusOffered())
+        inhibitors.push_back(std::make_unique<DesktopScreenSaver>(QDBusConnection::sessionBus()));
     return inhibitors;
 }
 

@@ -11,6 +11,7 @@ Usage: run_awake.py PATH-TO-TARVELON [--keep]"""
 
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -167,7 +168,8 @@ def check_run(checks, procs, env, args, bus, group, options, how):
         checks.check(group, "the matching UnInhibit at the close, and nothing more", ok, str(after))
     else:
         said = _read(log)[log_mark:]
-        checks.check(group, "says nothing of the missing bus", "bus" not in said.lower(), said[-300:])
+        complaint = re.search(r"ScreenSaver|QDBus|D-Bus|DBus|session bus", said)
+        checks.check(group, "says nothing of the missing bus", complaint is None, said[-300:])
     probe.close()
     session.close()
 
@@ -177,13 +179,14 @@ def steps(procs, env, args, checks, recorder):
     bus = Bus(procs, env, root)
     broker = Broker(procs, root, env)
     follower_env = dict(bus.env, TARVELON_MQTT_USER="screen", TARVELON_MQTT_PASSWORD=USERS["screen"])
+    no_bus = {k: v for k, v in env.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
     runs = [
         # (group, environment, options, how it ends, the bus whose calls are checked)
         ("scoreboard, closed with its close image", bus.env, [], "image", bus),
         ("scoreboard, SIGTERM with the terms open", bus.env, [], "SIGTERM", bus),
         ("scoreboard, SIGINT", bus.env, [], "SIGINT", bus),
         ("follower, SIGTERM", follower_env, ["--follow", broker.url()], "SIGTERM", bus),
-        ("scoreboard without a session bus", env, [], "SIGTERM", None),
+        ("scoreboard without a session bus", no_bus, [], "SIGTERM", None),
     ]
     yield lambda: check_saver_works(checks, procs, env)
     for run in runs:

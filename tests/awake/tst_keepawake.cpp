@@ -6,6 +6,7 @@
 #include "awake/x11screensaver.h"
 
 #include <QDBusConnection>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -18,6 +19,8 @@ private slots:
     void heldFromTheStartWhenAlreadyShown();
     void letsGoWhenDestroyed();
     void withoutDisplayOrBusNothingHappens();
+    void sessionBusOffered_data();
+    void sessionBusOffered();
 };
 
 namespace {
@@ -135,6 +138,43 @@ void TestKeepAwake::withoutDisplayOrBusNothingHappens()
     QCoreApplication::processEvents();
     QVERIFY(!awake.holding());
     QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+}
+
+void TestKeepAwake::sessionBusOffered_data()
+{
+    QTest::addColumn<bool>("address");   // DBUS_SESSION_BUS_ADDRESS set
+    QTest::addColumn<bool>("busSocket"); // a "bus" in XDG_RUNTIME_DIR
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("neither") << false << false << false;
+    QTest::newRow("an address") << true << false << true;
+    QTest::newRow("the runtime folder's bus") << false << true << true;
+}
+
+// No bus named and none in the runtime folder: the session bus is not asked
+// for, so nothing is started to provide one.
+void TestKeepAwake::sessionBusOffered()
+{
+    QFETCH(bool, address);
+    QFETCH(bool, busSocket);
+    QFETCH(bool, offered);
+    QTemporaryDir runtime;
+    if (busSocket)
+        QVERIFY(QFile(runtime.filePath(QStringLiteral("bus"))).open(QIODevice::WriteOnly));
+    const bool hadAddress = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    if (address)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    else
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const bool answer = DesktopScreenSaver::sessionBusOffered();
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    if (hadAddress)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
+    else
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QCOMPARE(answer, offered);
 }
 
 QTEST_MAIN(TestKeepAwake)
