@@ -55,6 +55,8 @@ constexpr std::chrono::milliseconds PatientWait{3000};
 const char *const Missing = "no-such-sound.wav";
 // A recorder that asks for little latency would speed up an idle null sink.
 constexpr int IdleRecorderLatencyMs = 2000;
+// Its two seconds of latency, the pattern's second and the last beep, and some to spare.
+constexpr int IdleTailMs = 4500;
 
 // Plays and waits long enough to learn whether the sound started.
 qint32 playAndLearn(SoundPlayer &player, const QString &name)
@@ -374,7 +376,7 @@ void TestRealSound::slowSinkLosesNoBeep()
     const Recording heard = m_server->record([&] {
         latencyMs = PulseServer::sinkLatencyMs();
         (w.*signal)();
-    }, 3000, busy ? 20 : IdleRecorderLatencyMs);
+    }, busy ? 1000 : IdleTailMs, busy ? 20 : IdleRecorderLatencyMs);
     error = m_server->setBusy(true);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
