@@ -1,4 +1,7 @@
+#include "app/displaycheck.h"
 #include "app/options.h"
+#include "app/quitsignals.h"
+#include "awake/keepawake.h"
 #include "console/consolewindow.h"
 #include "console/placement.h"
 #include "mainwindow/frmtimer.h"
@@ -22,6 +25,35 @@ int finishEarly(const CommandLine &line)
     return line.exitStatus;
 }
 
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// No display to show the scoreboard on: what needs none (help, version, a
+// bad option) is still answered; a start gets the display's problem.
+int startWithoutDisplay(int argc, char *argv[], const QString &problem)
+{
+    QCoreApplication app(argc, argv); // names the program in --help
+    const CommandLine line =
+        readCommandLineWithoutScreens(withoutPlatformArguments(QCoreApplication::arguments()));
+    if (line.exitNow)
+        return finishEarly(line);
+    std::fputs(qPrintable(problem), stderr);
+    return NoDisplayStatus;
+}
+
+// Ended from outside (SIGTERM, SIGINT), the program closes as its close image
+// closes it, also past a terms window still open.
+void closeFromOutside(frmTimer &window)
+{
+    window.close();
+    QCoreApplication::exit(0);
+}
+
 } // namespace
 
 #ifdef TARVELON_TRACE
@@ -34,6 +66,9 @@ using Application = QApplication;
 
 int main(int argc, char *argv[])
 {
+    const QString problem = displayProblem(platformSetting(argumentList(argc, argv)));
+    if (!problem.isEmpty())
+        return startWithoutDisplay(argc, argv, problem);
     ScreenMetrics::useWholeScaleFactors();
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelon"));
@@ -67,6 +102,8 @@ int main(int argc, char *argv[])
     }
     if (link)
         link->attach(window);
+    const KeepAwake awake(window, KeepAwake::forDesktop());
+    const QuitSignals quitSignals([&window] { closeFromOutside(window); });
     window.showFullScreen();
     // Shown and activated: the first activation opens the terms of use, so do not
     // leave it to the window manager to focus the new window.

@@ -64,18 +64,19 @@ int findScreen(const QString &wanted, const QList<ScreenEntry> &screens)
     return -1;
 }
 
-// Fills the options from a parsed command line; an error text when one cannot be used.
-QString readOptions(const QCommandLineParser &parser, const QList<ScreenEntry> &screens,
+// Fills the options from a parsed command line; an error text when one cannot
+// be used. Without `screens` (no display yet) --screen is not looked up.
+QString readOptions(const QCommandLineParser &parser, const QList<ScreenEntry> *screens,
                     Options &options)
 {
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("unexpected argument %1")
             .arg(quoted(parser.positionalArguments().constFirst()));
-    if (parser.isSet(ScreenName)) {
+    if (screens && parser.isSet(ScreenName)) {
         const QString wanted = parser.value(ScreenName);
-        options.screen = findScreen(wanted, screens);
+        options.screen = findScreen(wanted, *screens);
         if (options.screen < 0)
-            return QStringLiteral("no screen %1; %2").arg(quoted(wanted), screensInOneLine(screens));
+            return QStringLiteral("no screen %1; %2").arg(quoted(wanted), screensInOneLine(*screens));
     }
     options.console = parser.isSet(ConsoleName);
     QString error;
@@ -103,9 +104,7 @@ CommandLine usageError(const QString &message)
     return exitWith(UsageErrorStatus, QStringLiteral("tarvelon: %1\n").arg(message));
 }
 
-} // namespace
-
-CommandLine readCommandLine(const QStringList &arguments, const QList<ScreenEntry> &screens)
+CommandLine read(const QStringList &arguments, const QList<ScreenEntry> *screens)
 {
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
@@ -122,9 +121,21 @@ CommandLine readCommandLine(const QStringList &arguments, const QList<ScreenEntr
     const QString error = readOptions(parser, screens, line.options);
     if (!error.isEmpty())
         return usageError(error);
-    if (parser.isSet(ListScreensName))
-        return exitWith(0, screenListing(screens));
+    if (screens && parser.isSet(ListScreensName))
+        return exitWith(0, screenListing(*screens));
     return line;
+}
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList &arguments, const QList<ScreenEntry> &screens)
+{
+    return read(arguments, &screens);
+}
+
+CommandLine readCommandLineWithoutScreens(const QStringList &arguments)
+{
+    return read(arguments, nullptr);
 }
 
 QList<ScreenEntry> screenEntries(const QList<QScreen *> &screens, const QScreen *primary)

@@ -49,6 +49,11 @@ inline constexpr int UsageErrorStatus = 2;
 // gives them) against the screens there are.
 CommandLine readCommandLine(const QStringList &arguments, const QList<ScreenEntry> &screens);
 
+// Reads them with no display to ask for the screens: help, version and every
+// error that needs no screen exit as above; --screen and --list-screens are
+// taken as given and left unchecked.
+CommandLine readCommandLineWithoutScreens(const QStringList &arguments);
+
 // The screens Qt reports, in its order.
 QList<ScreenEntry> screenEntries(const QList<QScreen *> &screens, const QScreen *primary);
 

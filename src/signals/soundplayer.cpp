@@ -23,6 +23,7 @@ struct Request
     quint64 serial = 0;
     QByteArray path;
     bool stop = false;
+    PlayedSounds::Clock::time_point calledAt; // when the program asked for it
 };
 
 } // namespace
@@ -66,7 +67,7 @@ void SoundPlayer::Worker::run()
             if (request.stop)
                 link.stop();
             else
-                result = link.play(request.path);
+                result = link.play(request.path, request.calledAt);
             lock.lock();
             handledSerial = request.serial;
             handledResult = result;
@@ -110,6 +111,7 @@ SoundPlayer::~SoundPlayer()
 qint32 SoundPlayer::play(const char *name)
 {
     Request request;
+    request.calledAt = PlayedSounds::Clock::now();
     request.stop = name == nullptr;
     if (name)
         request.path = QFile::encodeName(locate(QString::fromLocal8Bit(name), searchDirs()));

@@ -23,8 +23,9 @@ public:
     SoundPlayer(const SoundPlayer &) = delete;
     SoundPlayer &operator=(const SoundPlayer &) = delete;
 
-    // Starts `name`, looked up in searchDirs(), cutting off whatever still
-    // plays. A file that is missing or cannot be decoded plays the desktop's
+    // Starts `name`, looked up in searchDirs(), cutting off a sound that by
+    // the clock still plays (one whose call lies less than its length back;
+    // a slow sound path may hold an older one, which is heard whole). A file that is missing or cannot be decoded plays the desktop's
     // alert sound instead. nullptr stops the sound. Never waits for the
     // server: nonzero when the sound went to a thread that is free and whose
     // last sound started. A server that went away since is learned of by

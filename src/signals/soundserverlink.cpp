@@ -1,11 +1,11 @@
 #include "soundserverlink.h"
 
+#include "wavlength.h"
+
 #include <canberra.h>
 
 namespace {
 
-// Every sound shares one id, so cancelling it stops whatever still plays.
-constexpr quint32 SoundId = 1;
 // The sound theme's event for the desktop's default alert sound.
 constexpr const char *AlertEvent = "bell";
 
@@ -34,15 +34,15 @@ SoundServerLink::~SoundServerLink()
     close();
 }
 
-qint32 SoundServerLink::play(const QByteArray &path)
+qint32 SoundServerLink::play(const QByteArray &path, PlayedSounds::Clock::time_point calledAt)
 {
     const bool wasOpen = m_context != nullptr;
-    int result = attempt(path);
+    int result = attempt(path, calledAt);
     if (serverTrouble(result)) {
         // The server may have restarted since the last sound: connect afresh.
         close();
         if (wasOpen)
-            result = attempt(path);
+            result = attempt(path, calledAt);
         if (serverTrouble(result))
             close();
     }
@@ -51,8 +51,10 @@ qint32 SoundServerLink::play(const QByteArray &path)
 
 void SoundServerLink::stop()
 {
-    if (m_context)
-        ca_context_cancel(m_context, SoundId);
+    for (const quint32 id : m_played.takeAll()) {
+        if (m_context)
+            ca_context_cancel(m_context, id);
+    }
 }
 
 void SoundServerLink::close()
@@ -60,6 +62,7 @@ void SoundServerLink::close()
     if (m_context)
         ca_context_destroy(m_context);
     m_context = nullptr;
+    m_played.takeAll(); // the sounds went with the connection
 }
 
 bool SoundServerLink::open()
@@ -83,17 +86,34 @@ bool SoundServerLink::open()
     return true;
 }
 
-int SoundServerLink::attempt(const QByteArray &path)
+int SoundServerLink::attempt(const QByteArray &path, PlayedSounds::Clock::time_point calledAt)
 {
     if (!open())
         return CA_ERROR_NOTAVAILABLE;
-    ca_context_cancel(m_context, SoundId);
+    for (const quint32 id : m_played.playingAt(calledAt))
+        ca_context_cancel(m_context, id);
+    const quint32 id = m_played.nextId();
+    PlayedSounds::Length length;
+    const int result = start(id, path, &length);
+    if (result == CA_SUCCESS)
+        m_played.started(id, calledAt, length);
+    return result;
+}
+
+// Starts the file, else the alert sound, as sound `id`; `length` is the
+// file's when the file plays, and not known for the alert.
+int SoundServerLink::start(quint32 id, const QByteArray &path, PlayedSounds::Length *length)
+{
     // The file is opened and decoded afresh on every play, so a file that
     // changed since the last time is heard as it is now.
     int result = CA_ERROR_NOTFOUND;
-    if (!path.isEmpty())
-        result = ca_context_play(m_context, SoundId, CA_PROP_MEDIA_FILENAME, path.constData(), nullptr);
-    if (result != CA_SUCCESS && !serverTrouble(result))
-        result = ca_context_play(m_context, SoundId, CA_PROP_EVENT_ID, AlertEvent, nullptr);
+    if (!path.isEmpty()) {
+        *length = wavLength(path);
+        result = ca_context_play(m_context, id, CA_PROP_MEDIA_FILENAME, path.constData(), nullptr);
+    }
+    if (result != CA_SUCCESS && !serverTrouble(result)) {
+        *length = std::nullopt;
+        result = ca_context_play(m_context, id, CA_PROP_EVENT_ID, AlertEvent, nullptr);
+    }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playedsounds.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -20,17 +22,20 @@ public:
     // Connects unless connected. True when connected.
     bool open();
     bool connected() const { return m_context != nullptr; }
-    // Cuts off the sound still playing and starts the file at `path`, or the
-    // desktop's alert sound when `path` is empty or cannot be decoded.
+    // Cuts off the sound that by the clock still plays at `calledAt` (the
+    // moment the program asked for this one) and starts the file at `path`,
+    // or the desktop's alert sound when `path` is empty or cannot be decoded.
     // Nonzero when a sound started.
-    qint32 play(const QByteArray &path);
-    // Cuts off the sound still playing.
+    qint32 play(const QByteArray &path, PlayedSounds::Clock::time_point calledAt);
+    // Cuts off every sound that may still be heard.
     void stop();
     // Drops the connection, stopping the sound.
     void close();
 
 private:
-    int attempt(const QByteArray &path);
+    int attempt(const QByteArray &path, PlayedSounds::Clock::time_point calledAt);
+    int start(quint32 id, const QByteArray &path, PlayedSounds::Length *length);
 
     ca_context *m_context = nullptr;
+    PlayedSounds m_played;
 };

@@ -18,6 +18,8 @@ private slots:
     void listsScreens();
     void helpAndVersion_data();
     void helpAndVersion();
+    void withoutScreens_data();
+    void withoutScreens();
 };
 
 namespace {
@@ -144,6 +146,41 @@ void TestOptions::helpAndVersion()
     QCOMPARE(line.exitStatus, 0);
     for (const QString &part : mentions.split(QLatin1Char('|')))
         QVERIFY2(line.text.contains(part), qPrintable(line.text));
+}
+
+// With no display there are no screens to check against: everything else is
+// answered as with one, and what needs the screens is left for the display.
+void TestOptions::withoutScreens_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("exitNow");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("no option") << QStringList{} << false << 0 << "";
+    QTest::newRow("--help") << QStringList{"--help"} << true << 0 << "--list-screens";
+    QTest::newRow("--version") << QStringList{"--version"} << true << 0 << "Tarvelon " TARVELON_VERSION;
+    QTest::newRow("help wins over a screen") << QStringList{"--screen", "9", "--help"} << true << 0
+                                             << "--screen <screen>";
+    QTest::newRow("unknown option") << QStringList{"--fullscreen"} << true << 2 << "fullscreen";
+    QTest::newRow("missing value") << QStringList{"--screen"} << true << 2 << "--screen";
+    QTest::newRow("console on a follower") << QStringList{"--console", "--follow", "mqtt://localhost/hall"}
+                                           << true << 2 << "--follow";
+    QTest::newRow("screen by name") << QStringList{"--screen", "HDMI-9"} << false << 0 << "";
+    QTest::newRow("listing") << QStringList{"--list-screens"} << false << 0 << "";
+}
+
+void TestOptions::withoutScreens()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, exitNow);
+    QFETCH(int, status);
+    QFETCH(QString, mentions);
+    const CommandLine line = readCommandLineWithoutScreens(QStringList{QStringLiteral("tarvelon")} + options);
+    QCOMPARE(line.exitNow, exitNow);
+    QCOMPARE(line.exitStatus, status);
+    QVERIFY2(line.text.contains(mentions), qPrintable(line.text));
+    if (!exitNow)
+        QCOMPARE(line.options.screen, -1); // nothing chosen until the screens are known
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

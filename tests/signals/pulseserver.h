@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -57,19 +58,30 @@ public:
     // Stops the server and its stream of silence.
     void stop()
     {
-        for (QProcess *process : {&m_keeper, &m_daemon}) {
-            process->terminate();
-            if (!process->waitForFinished(3000))
-                process->kill();
-            process->waitForFinished(1000);
-        }
+        for (QProcess *process : {&m_keeper, &m_daemon})
+            stopProcess(*process);
     }
 
     // Starts a stopped server again on the same socket. Empty on success.
     QString restart() { return launch(); }
 
-    // Records the sink while `action` runs and `tailMs` afterwards.
-    toneanalysis::Recording record(const std::function<void()> &action, int tailMs)
+    // With `busy` false the stream of silence stops and the null sink is left
+    // idle, the slow sound path of a sink with nothing else playing: a new
+    // stream may wait seconds to be heard. Empty on success.
+    QString setBusy(bool busy)
+    {
+        if (!busy) {
+            stopProcess(m_keeper);
+            if (!waitFor([] { return !pactl({"list", "short", "sinks"}).value_or(QString()).contains("RUNNING"); }))
+                return QStringLiteral("the null sink still runs");
+            return {};
+        }
+        return startKeeper();
+    }
+
+    // Records the sink while `action` runs and `tailMs` afterwards. The
+    // recorder asks for `latencyMs`, which an idle null sink then takes on.
+    toneanalysis::Recording record(const std::function<void()> &action, int tailMs, int latencyMs = 20)
     {
         const QString file = m_dir.filePath(QStringLiteral("recording.raw"));
         QFile::remove(file);
@@ -77,7 +89,7 @@ public:
         recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         recorder.setStandardOutputFile(file);
         startChild(recorder, QStringLiteral("parec"),
-                   rawFormat() << "--device=rec.monitor" << "--latency-msec=20");
+                   rawFormat() << "--device=rec.monitor" << QStringLiteral("--latency-msec=%1").arg(latencyMs));
         // Start once the recording flows, so nothing of the action is missed,
         // and just after the recorder wrote, so the end of what it wrote marks
         // the moment the action began (late by at most the recorder's latency).
@@ -113,12 +125,36 @@ private:
         if (!waitFor([] { return pactl({"info"}).has_value(); }))
             return QStringLiteral("server did not start: ") + readAll(log);
 
+        return m_keeper.state() == QProcess::NotRunning ? startKeeper() : QString();
+    }
+
+public:
+    // The null sink's configured latency in ms, as the server reports it; -1 when it does not.
+    static int sinkLatencyMs()
+    {
+        const QString sinks = pactl({"list", "sinks"}).value_or(QString());
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("configured (\\d+) usec")).match(sinks);
+        return m.hasMatch() ? int(m.captured(1).toLongLong() / 1000) : -1;
+    }
+
+private:
+    QString startKeeper()
+    {
         m_keeper.setStandardInputFile(QStringLiteral("/dev/zero"));
         m_keeper.setProcessChannelMode(QProcess::ForwardedChannels);
         startChild(m_keeper, QStringLiteral("pacat"), rawFormat() << "--latency-msec=20");
         if (!waitFor([] { return pactl({"list", "short", "sinks"}).value_or(QString()).contains("RUNNING"); }))
             return QStringLiteral("the null sink does not run");
         return {};
+    }
+
+    static void stopProcess(QProcess &process)
+    {
+        process.terminate();
+        if (!process.waitForFinished(3000))
+            process.kill();
+        process.waitForFinished(1000);
     }
 
     static QByteArray readAll(const QString &path)

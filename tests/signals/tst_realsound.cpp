@@ -30,6 +30,8 @@ private slots:
     void newSoundCutsOffTheOld();
     void fileIsHeardAsItIsNow();
     void serverComingBackIsUsed();
+    void slowSinkLosesNoBeep_data();
+    void slowSinkLosesNoBeep();
 
 private:
     std::unique_ptr<PulseServer> m_server;
@@ -51,6 +53,10 @@ constexpr double SpacingToleranceMs = 60;
 const double LatestOnsetMs = double(hangLimitMs(100, 5));
 constexpr std::chrono::milliseconds PatientWait{3000};
 const char *const Missing = "no-such-sound.wav";
+// A recorder that asks for little latency would speed up an idle null sink.
+constexpr int IdleRecorderLatencyMs = 2000;
+// Its two seconds of latency, the pattern's second and the last beep, and some to spare.
+constexpr int IdleTailMs = 4500;
 
 // Plays and waits long enough to learn whether the sound started.
 qint32 playAndLearn(SoundPlayer &player, const QString &name)
@@ -338,6 +344,50 @@ void TestRealSound::serverComingBackIsUsed()
     QCOMPARE(result, 1);
     const QString mismatch = matchTones(heard.tones(), {{0, BeepMs, BeepHz}});
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestRealSound::slowSinkLosesNoBeep_data()
+{
+    QTest::addColumn<Signal>("signal");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<bool>("busy"); // the sink kept running by a stream of silence
+    for (const bool busy : {false, true}) {
+        const char *sink = busy ? "busy sink" : "idle sink";
+        QTest::addRow("BeepTwice, %s", sink) << &frmTimer::BeepTwice << 2 << busy;
+        QTest::addRow("sonidofinal, %s", sink) << &frmTimer::sonidofinal << 3 << busy;
+    }
+}
+
+// A sink left idle holds a new sound for up to two seconds before it is
+// heard: each beep of a pattern is over by the clock when the next is
+// called, so none may be cut off while it waits there. Every beep is heard
+// whole, in its order, 500 ms after the one before.
+void TestRealSound::slowSinkLosesNoBeep()
+{
+    QFETCH(Signal, signal);
+    QFETCH(int, beeps);
+    QFETCH(bool, busy);
+
+    QString error = m_server->setBusy(busy);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(QDir::setCurrent(m_samples));
+    frmTimer w(ScreenMetrics::ofPixels(1024, 768, 15));
+    int latencyMs = -1;
+    const Recording heard = m_server->record([&] {
+        latencyMs = PulseServer::sinkLatencyMs();
+        (w.*signal)();
+    }, busy ? 1000 : IdleTailMs, busy ? 20 : IdleRecorderLatencyMs);
+    error = m_server->setBusy(true);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    // The path is as slow or as quick as the row says.
+    QVERIFY2(busy ? latencyMs >= 0 && latencyMs <= 100 : latencyMs >= 1000, qPrintable(QString::number(latencyMs)));
+    Tones expected;
+    for (int i = 0; i < beeps; ++i)
+        expected << Stretch{500.0 * i, BeepMs, BeepHz};
+    const QString mismatch = matchTones(heard.tones(), expected);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    QVERIFY2(near(heard.loudMs(), totalMs(expected), SpacingToleranceMs), qPrintable(describe(heard.sounds())));
 }
 
 int main(int argc, char *argv[])
