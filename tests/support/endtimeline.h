@@ -24,7 +24,7 @@ inline void checkTimeline(WindowFixture &f, const QList<TimelineTick> &rows)
         QVERIFY2(f.phaseLabel() == QLatin1String(t.label), where);
         QVERIFY2(f.screen() == QLatin1String(t.screen), where + ": " + f.screen().toUtf8());
         QVERIFY2(f.heard() == QLatin1String(t.heard), where);
-        QVERIFY2(f.w().phase == t.phase, where);
+        QVERIFY2(f.state().phase == t.phase, where);
     }
 }
 
@@ -55,7 +55,7 @@ inline int ticksUntilIdle(WindowFixture &f, int limit = 1000)
 {
     for (int n = 1; n <= limit; ++n) {
         f.tick();
-        if (f.w().running == 0)
+        if (f.state().running == 0)
             return n;
     }
     return -1;
