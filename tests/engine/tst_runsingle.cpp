@@ -36,16 +36,7 @@ private slots:
 void TestRunSingle::workedTimeline()
 {
     Single f;
-    checkTimeline(f, {
-                         {"0", "yellow [  2] yellow AB", "beep@0 beep@500", 1},
-                         {"1", "yellow [  1] yellow AB", "", 2},
-                         {"2", "green [  3] green AB", "beep@0", 2},
-                         {"2", "green [  2] green AB", "", 2},
-                         {"2", "yellow [  1] yellow AB", "", 2},
-                         {"2", "red [  3] red AB", "beep@0", 5},
-                         {"5", "red [  3] red AB", "", 5},
-                         {"5", "red [  3] red AB", "", 5},
-                     });
+    checkTimeline(f, singleEnd());
     QCOMPARE(f.state().running, qint16(0)); // waits in phase 5 for Start
     QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
     QVERIFY(!f.w().ImgBannerCentro->isHidden());
