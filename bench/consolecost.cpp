@@ -33,16 +33,16 @@ std::pair<QList<double>, QList<double>> measureTicks(frmTimer &w, int samples)
     PaintCounter paints;
     QList<double> counting, all;
     for (int i = 0; i < samples; ++i) {
-        if (w.running == 0)
+        if (w.sequence().state().running == 0)
             w.onCmdStartClick();
         paintAll(paints);
-        const qint16 phase = w.phase;
+        const qint16 phase = w.sequence().state().phase;
         const qint64 before = threadCpuNs();
         w.onTimer1Tick();
         paintAll(paints);
         const double ms = double(threadCpuNs() - before) / 1e6;
         all.append(ms);
-        if (w.phase == phase && w.running == 1)
+        if (w.sequence().state().phase == phase && w.sequence().state().running == 1)
             counting.append(ms);
     }
     return {counting, all};

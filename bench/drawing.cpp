@@ -30,7 +30,7 @@ int runDrawing(const Options &options)
         const int before = paints.count();
         const qint64 cpu0 = threadCpuNs();
         const qint64 t0 = monotonicNs();
-        w->ShowNumber(value);
+        w->sequence().ShowNumber(value);
         missed += paints.waitPast(before, 500) ? 0 : 1;
         const qint64 cpu1 = threadCpuNs();
         const qint64 t1 = monotonicNs();

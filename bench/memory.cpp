@@ -25,7 +25,7 @@ int runMemory(const Options &options)
     qint64 ticks = 0;
     for (int end = 1; end <= ends; ++end) {
         w->onCmdStartClick();
-        while (w->running == 1) {
+        while (w->sequence().state().running == 1) {
             w->onTimer1Tick();
             QApplication::processEvents();
             ++ticks;

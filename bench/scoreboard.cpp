@@ -59,7 +59,7 @@ void setTimes(frmTimer &w, const QString &prep, const QString &shoot, const QStr
     w.TxtPrep->setText(prep);
     w.TxtSegundos->setText(shoot);
     w.TxtAviso->setText(warn);
-    w.LoadSettings();
+    w.sequence().LoadSettings();
 }
 
 PaintCounter::PaintCounter()

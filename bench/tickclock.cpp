@@ -81,7 +81,7 @@ int runTickClock(const Options &options)
     QObject::connect(timer, &BeatTimer::tick, w.get(), [&] {
         ticks.last().endNs = monotonicNs();
         // The operator starts the next end as soon as one is over.
-        if (w->running == 0)
+        if (w->sequence().state().running == 0)
             w->onCmdStartClick();
         if (ticks.size() >= count)
             loop.quit();

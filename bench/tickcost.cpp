@@ -48,21 +48,21 @@ int runTickCost(const Options &options)
     QMap<Kind, Costs> costs;
     int idleLeft = 5;
     for (int i = 0; i < samples; ++i) {
-        if (w->running == 0 && idleLeft-- == 0) {
+        if (w->sequence().state().running == 0 && idleLeft-- == 0) {
             w->onCmdStartClick();
             idleLeft = 5;
         }
         // Whatever the last step left to paint goes out first, unmeasured.
         paints.waitPast(paints.count(), 0);
-        const qint16 phase = w->phase;
-        const qint16 running = w->running;
+        const qint16 phase = w->sequence().state().phase;
+        const qint16 running = w->sequence().state().running;
         const qint64 before = threadCpuNs();
         w->onTimer1Tick();
         const qint64 ticked = threadCpuNs();
         paints.waitPast(paints.count(), 0);
         const qint64 drawn = threadCpuNs();
         const Kind kind = running == 0                                    ? Idle
-                          : (w->phase != phase || w->running != running) ? StageChange
+                          : (w->sequence().state().phase != phase || w->sequence().state().running != running) ? StageChange
                                                                           : Counting;
         costs[kind].tick.append(double(ticked - before) / 1e6);
         costs[kind].tickAndDraw.append(double(drawn - before) / 1e6);

@@ -51,10 +51,10 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     layout->addWidget(buildCommands());
     layout->addWidget(tabs);
 
-    connect(&board, &frmTimer::visibleChanged, this, &ConsoleWindow::showScoreboard);
-    connect(&board, &frmTimer::commandsChanged, this, &ConsoleWindow::refreshCommands);
+    connect(&board.sequence(), &Sequence::visibleChanged, this, &ConsoleWindow::showScoreboard);
+    connect(&board.sequence(), &Sequence::offeredChanged, this, &ConsoleWindow::refreshCommands);
     board.installEventFilter(this);
-    showScoreboard(board.visible());
+    showScoreboard(board.sequence().visible());
 }
 
 ConsoleWindow::~ConsoleWindow() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signals/visiblescoreboard.h"
+#include "engine/visiblescoreboard.h"
 
 #include <QWidget>
 

@@ -35,7 +35,7 @@ void frmTimer::onCmdConfigClick()
         ClosePanel();
         return;
     }
-    if (running == 1)
+    if (m_sequence->state().running == 1)
         onCmdStopClick();
     FraDatos->show();
     TxtPrep->setFocus();
@@ -48,14 +48,14 @@ void frmTimer::onImgcerrardatosClick()
 
 void frmTimer::onOptCalentamientoClick()
 {
-    swapOrder = 0;
+    m_sequence->warmupChosen();
 }
 
 bool frmTimer::ClosePanel()
 {
     if (!ValidatePanel())
         return false;
-    ApplySettings();
+    m_sequence->ApplySettings();
     FraDatos->hide();
     return true;
 }
@@ -100,14 +100,17 @@ bool frmTimer::focusNextPrevChild(bool next)
     return true;
 }
 
-void frmTimer::ApplySettings()
+void frmTimer::panelEdited()
 {
-    SetLight(Red);
-    LoadSettings();
-    ShowCountdown(shootSeconds, Red);
-    stateEntered1 = stateEntered2 = stateEntered3 = stateEntered4 = 0;
-    stopRequested = 0;
-    pauseState = 0;
-    phase = 0;
-    ShowLetters(!OptTurnoCD->isChecked());
+    SequenceSettings settings;
+    settings.prep = TxtPrep->text();
+    settings.shoot = TxtSegundos->text();
+    settings.warn = TxtAviso->text();
+    // One option is chosen; the first of these that is wins, as the tick always chose.
+    using Mode = VisibleScoreboard::Mode;
+    settings.mode = OptCalentamiento->isChecked() ? Mode::Warmup
+                    : OptSinTurnos->isChecked()   ? Mode::Single
+                    : OptTurnoCD->isChecked()     ? Mode::EndsCD
+                                                  : Mode::EndsAB;
+    m_sequence->setSettings(settings);
 }

@@ -1,7 +1,8 @@
-// The steps every mode is built from, and the letters of the pair on the line.
-#include "mainwindow/frmtimer.h"
+// The steps every kind of end is built from, and the letters of the pair on the line.
+#include "engine/sequence.h"
 
-#include <QRadioButton>
+#include "engine/endkind.h"
+#include "engine/sequencehost.h"
 
 #include <limits>
 
@@ -15,33 +16,33 @@ qint16 lowered(qint16 count)
 
 } // namespace
 
-void frmTimer::StartOfEnd()
+void Sequence::StartOfEnd()
 {
-    phase = 1;
+    m_state.enter(Phase::FirstPreparation);
     ShowFirstGroup();
     BeepTwice();
     SetLight(Yellow);
 }
 
-void frmTimer::PreparationStep(qint16 nextPhase)
+void Sequence::PreparationStep(Phase next)
 {
-    ShowCountdown(prepSeconds, Yellow);
-    prepSeconds = lowered(prepSeconds);
-    if (prepSeconds == 0)
-        phase = nextPhase;
+    ShowCountdown(m_state.prepSeconds, Yellow);
+    m_state.prepSeconds = lowered(m_state.prepSeconds);
+    if (m_state.prepSeconds == 0)
+        m_state.enter(next);
 }
 
-void frmTimer::ShootingStep(qint16 &entered, bool relightGreen)
+void Sequence::ShootingStep(qint16 &entered, bool relightGreen)
 {
-    if (shootSeconds > warnSeconds) {
-        ShowCountdown(shootSeconds, Green);
+    if (m_state.shootSeconds > m_state.warnSeconds) {
+        ShowCountdown(m_state.shootSeconds, Green);
         if (relightGreen)
             SetLight(Green);
     } else {
         SetLight(Yellow);
-        ShowCountdown(shootSeconds, Yellow);
+        ShowCountdown(m_state.shootSeconds, Yellow);
     }
-    shootSeconds = lowered(shootSeconds);
+    m_state.shootSeconds = lowered(m_state.shootSeconds);
     if (entered == 0) {
         entered = 1;
         BeepOnce();
@@ -49,108 +50,98 @@ void frmTimer::ShootingStep(qint16 &entered, bool relightGreen)
     }
 }
 
-void frmTimer::ChangeOver(bool byAdvance)
+void Sequence::ChangeOver(bool byAdvance)
 {
     SetLight(Red);
     SetNumberColor(Yellow);
     if (!byAdvance)
         BeepOnce();
-    phase = 3;
+    m_state.enter(Phase::SecondPreparation);
     ReloadTimes();
     if (byAdvance)
-        ShowCountdown(prepSeconds, Yellow);
-    advanceRequested = 0;
+        ShowCountdown(m_state.prepSeconds, Yellow);
+    m_state.advanceRequested = 0;
 }
 
-void frmTimer::ClosingStep(bool toggleSwap)
+void Sequence::ClosingStep(bool toggleSwap)
 {
-    shootSeconds = 0;
+    m_state.shootSeconds = 0;
     SetLight(Red);
     ShowCountdown(0, Red);
+    // The red 0 may reach the screen here, and a click may land mid-tick.
     if (!letPendingEventsRun())
         return;
-    phase = 5;
+    m_state.enter(Phase::EndOver);
     ShowCentreBanner();
     BeepOnce();
     if (toggleSwap)
         ToggleSwapOrder();
     LoadSettings();
-    running = 0;
+    m_state.running = 0;
 }
 
-void frmTimer::ClosingByAdvance(bool toggleSwap)
+void Sequence::ClosingByAdvance(bool toggleSwap)
 {
     StopSequence();
-    phase = 5;
+    m_state.enter(Phase::EndOver);
     ShowCentreBanner();
     if (toggleSwap)
         ToggleSwapOrder();
     LoadSettings();
 }
 
-void frmTimer::FirstPreparation()
+void Sequence::FirstPreparation()
 {
-    if (stateEntered1 == 0) {
-        stateEntered1 = 1;
+    if (m_state.stateEntered1 == 0) {
+        m_state.stateEntered1 = 1;
         SetLight(Yellow);
     }
-    PreparationStep(2);
+    PreparationStep(Phase::FirstShooting);
 }
 
-void frmTimer::FirstShooting()
+void Sequence::FirstShooting()
 {
-    ShootingStep(stateEntered2, false);
-    if (shootSeconds == -1)
+    ShootingStep(m_state.stateEntered2, false);
+    if (m_state.shootSeconds == -1)
         ChangeOver(false);
-    if (advanceRequested == 1)
+    if (m_state.advanceRequested == 1)
         ChangeOver(true);
 }
 
-void frmTimer::SecondPreparation()
+void Sequence::SecondPreparation()
 {
-    if (stateEntered3 == 0) {
-        stateEntered3 = 1;
+    if (m_state.stateEntered3 == 0) {
+        m_state.stateEntered3 = 1;
         ShowSecondGroup();
         SetLight(Yellow);
         BeepTwice();
     }
-    PreparationStep(4);
+    PreparationStep(Phase::SecondShooting);
 }
 
-void frmTimer::SecondShooting(bool toggleSwap)
+void Sequence::SecondShooting(bool toggleSwap)
 {
-    ShootingStep(stateEntered4, false);
-    if (shootSeconds == -1)
+    ShootingStep(m_state.stateEntered4, false);
+    if (m_state.shootSeconds == -1)
         ClosingStep(toggleSwap);
 }
 
-void frmTimer::ToggleSwapOrder()
+void Sequence::ToggleSwapOrder()
 {
-    swapOrder = swapOrder == 0 ? 1 : 0;
+    m_state.swapOrder = m_state.swapOrder == 0 ? 1 : 0;
 }
 
-void frmTimer::ShowFirstGroup()
+bool Sequence::letPendingEventsRun()
 {
-    ShowLetters(firstPairAb());
+    return m_host.letPendingEventsRun();
 }
 
-void frmTimer::ShowSecondGroup()
+void Sequence::ShowFirstGroup()
 {
-    ShowLetters(secondPairAb());
+    ShowLetters(endKind().firstPairAb(m_state.swapOrder));
 }
 
-bool frmTimer::firstPairAb() const
+void Sequence::ShowSecondGroup()
 {
-    if (OptSinTurnos->isChecked() || OptCalentamiento->isChecked())
-        return true;
-    const bool startWithAb = OptTurnoAb->isChecked();
-    return swapOrder == 0 ? startWithAb : !startWithAb;
-}
-
-bool frmTimer::secondPairAb() const
-{
-    if (OptCalentamiento->isChecked())
-        return false;
-    const bool startWithAb = OptTurnoAb->isChecked();
-    return swapOrder == 0 ? !startWithAb : startWithAb;
+    ShowLetters(endKind().secondPairAb(m_state.swapOrder));
 }

@@ -1,73 +1,27 @@
-// The one-second tick: banner, clock, pending events, phase label, stop,
-// pause signal, and one step of the selected mode.
-#include "mainwindow/frmtimer.h"
+// The sequence's part of the one-second tick.
+#include "engine/sequence.h"
 
-#include "engine/parseseconds.h"
-#include "mainwindow/toolkit/imagecontrol.h"
+#include "engine/endkind.h"
 
-#include <QCoreApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTime>
-
-#include <limits>
-
-void frmTimer::onTimer1Tick()
+void Sequence::tick()
 {
-    if (m_unloaded)
+    if (m_halted)
         return;
     // The phase and the run state change inside the tick.
     scheduleVisibleRefresh();
-    tickFooterBanner();
-    tickClock();
     if (!letPendingEventsRun())
         return;
-    Lblfase->setText(QString::number(phase));
-    if (stopRequested == 1) {
+    emit phaseLabelled(m_state.phase);
+    if (m_state.stopRequested == 1) {
         StopSequence();
-        phase = 0;
+        m_state.enter(Phase::Ready);
     }
-    if (pauseState == 1) {
-        pauseState = 2;
+    if (m_state.pauseState == 1) {
+        m_state.pauseState = 2;
         SetLight(Red);
         PauseSignal();
     }
-    if (pauseState == 0 && running == 1) {
-        // The mode is read afresh at every tick.
-        if (OptCalentamiento->isChecked())
-            RunWarmup();
-        else if (OptSinTurnos->isChecked())
-            RunSingle();
-        else
-            RunEnds();
-    }
-}
-
-void frmTimer::tickFooterBanner()
-{
-    // The count stops at its limit rather than wrapping.
-    if (idleTicks < std::numeric_limits<qint32>::max())
-        ++idleTicks;
-    if (idleTicks > 2 && ImgBannerCentro->isHidden())
-        ImgBanner->show();
-}
-
-void frmTimer::tickClock()
-{
-    Label1->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-}
-
-bool frmTimer::letPendingEventsRun()
-{
-    QCoreApplication::processEvents();
-    return !m_unloaded;
-}
-
-void frmTimer::ReloadTimes()
-{
-    // A text whose value does not fit keeps the time it had.
-    shootSeconds = ParseSeconds(TxtSegundos->text()).value_or(shootSeconds);
-    warnSeconds = ParseSeconds(TxtAviso->text()).value_or(warnSeconds);
-    prepSeconds = ParseSeconds(TxtPrep->text()).value_or(prepSeconds);
+    // The kind of end is read afresh at every tick.
+    if (m_state.pauseState == 0 && m_state.running == 1)
+        endKind().run(*this);
 }

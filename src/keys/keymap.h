@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/command.h"
+#include "engine/command.h"
 
 #include <QList>
 #include <QString>

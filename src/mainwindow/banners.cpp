@@ -1,5 +1,5 @@
-// The two advertising banners: the footer banner that covers the commands and
-// the centre banner shown when an end is over.
+// The footer banner that covers the commands, as the pointer moves; the centre
+// banner shown when an end is over is the sequence's (drawn in draw.cpp).
 #include "frmtimer.h"
 
 #include "mainwindow/toolkit/framecontrol.h"
@@ -7,7 +7,7 @@
 
 void frmTimer::onFraPrincipalMouseMove()
 {
-    if (ImgBannerCentro->isHidden()) {
+    if (!m_sequence->shown().centreBanner) {
         ImgBanner->show();
         bannerArmed = 1;
     }
@@ -23,21 +23,4 @@ void frmTimer::onFraPieMouseMove()
 {
     idleTicks = 0;
     ImgBanner->hide();
-}
-
-void frmTimer::ShowCentreBanner()
-{
-    m_twips.setWidth(ImgBannerCentro, m_twips.width(FraPie));
-    m_twips.setHeight(ImgBannerCentro, m_twips.height(FraPie));
-    ImgBannerCentro->show();
-    ImgBanner->hide();
-    m_shown.centreBanner = true;
-    scheduleVisibleRefresh();
-}
-
-void frmTimer::HideCentreBanner()
-{
-    ImgBannerCentro->hide();
-    m_shown.centreBanner = false;
-    scheduleVisibleRefresh();
 }

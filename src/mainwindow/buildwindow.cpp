@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
@@ -32,6 +33,7 @@ frmTimer::frmTimer(const ScreenMetrics &screen, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
     , m_twips(screen.twipsPerPixelX, screen.twipsPerPixelY, screen.devicePixelRatio)
     , m_screen(screen)
+    , m_sequence(new Sequence(*this, this))
 {
     substituteFonts();
     buildWindow();
@@ -147,9 +149,17 @@ void frmTimer::connectEvents()
     connect(FraPrincipal, &FrameControl::mouseMoved, this, &frmTimer::onFraPrincipalMouseMove);
     connect(ImgBanner, &ImageControl::mouseMoved, this, &frmTimer::onImgBannerMouseMove);
     connect(FraPie, &FrameControl::mouseMoved, this, &frmTimer::onFraPieMouseMove);
-    // The mode is part of what the audience is told comes next.
+    // The panel's boxes and options are the sequence's settings, at every change.
+    for (QLineEdit *box : {TxtPrep, TxtSegundos, TxtAviso})
+        connect(box, &QLineEdit::textChanged, this, &frmTimer::panelEdited);
     for (QRadioButton *option : {OptCalentamiento, OptSinTurnos, OptTurnoCD, OptTurnoAb})
-        connect(option, &QRadioButton::toggled, this, &frmTimer::scheduleVisibleRefresh);
+        connect(option, &QRadioButton::toggled, this, &frmTimer::panelEdited);
+    panelEdited();
+    // What the sequence shows and offers reaches the controls at once.
+    connect(m_sequence, &Sequence::shownChanged, this, &frmTimer::draw);
+    connect(m_sequence, &Sequence::offeredChanged, this, &frmTimer::drawCommands);
+    connect(m_sequence, &Sequence::phaseLabelled, Lblfase,
+            [this](qint16 phase) { Lblfase->setText(QString::number(phase)); });
 }
 
 void frmTimer::closeEvent(QCloseEvent *event)
@@ -157,5 +167,6 @@ void frmTimer::closeEvent(QCloseEvent *event)
     // However the window goes (close image or the window manager), it is unloaded.
     m_unloaded = true;
     Timer1->setEnabled(false);
+    m_sequence->halt();
     event->accept();
 }

@@ -41,18 +41,9 @@ void frmTimer::placeNoConnection()
 
 void frmTimer::showVisible(const VisibleScoreboard &shown)
 {
-    SetLight(shown.lamp);
-    SetNumberColor(shown.numberColor);
-    m_shown.number = shown.number;
-    LblNumeros->setText(shown.number);
-    ShowLetters(shown.letters == QLatin1String("AB"));
-    if (shown.centreBanner && ImgBannerCentro->isHidden()) {
-        ShowCentreBanner();
-    } else if (!shown.centreBanner) {
-        HideCentreBanner();
+    m_sequence->showReceived(shown);
+    if (!shown.centreBanner)
         ImgBanner->show();
-    }
-    scheduleVisibleRefresh();
 }
 
 void frmTimer::showNoConnection(bool shown)
@@ -71,10 +62,5 @@ bool frmTimer::isNoConnectionShown() const
 
 void frmTimer::playSoundSignal(SoundSignal signal)
 {
-    switch (signal) {
-    case SoundSignal::BeepOnce: BeepOnce(); break;
-    case SoundSignal::BeepTwice: BeepTwice(); break;
-    case SoundSignal::PickUp: sonidofinal(); break;
-    case SoundSignal::Pause: PauseSignal(); break;
-    }
+    m_sequence->signalSound(signal);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "controls/command.h"
-#include "engine/sequencestate.h"
+#include "engine/command.h"
+#include "engine/lightcolor.h"
+#include "engine/sequence.h"
+#include "engine/sequencehost.h"
+#include "engine/visiblescoreboard.h"
 #include "mainwindow/screenmetrics.h"
 #include "mainwindow/toolkit/countdisplay.h"
 #include "mainwindow/toolkit/twipsgeometry.h"
-#include "signals/lightcolor.h"
-#include "signals/visiblescoreboard.h"
 
 #include <QWidget>
-
-#include <optional>
 
 class BeatTimer;
 class FrameControl;
@@ -24,10 +23,32 @@ class QRadioButton;
 class QScreen;
 class ShapeControl;
 
-// The scoreboard: one borderless window covering the screen. It owns every
-// control, the sequence state and every operation of the program; the methods
+// The scoreboard: one borderless window covering the screen, the view of its
+// Sequence. It owns every control, turns clicks, keys and the panel's boxes
+// into commands and settings for the sequence, and draws what the sequence
+// shows; it reads nothing of the sequence back from a control. Its methods
 // are spread over the source folders by concern (see each group below).
-class frmTimer : public QWidget, public SequenceState
+//
+// Where the named procedures live:
+//
+// | procedure                                        | where                             |
+// |--------------------------------------------------|-----------------------------------|
+// | the tick of Timer1                               | onTimer1Tick, then Sequence::tick |
+// | RunEnds, RunSingle, RunWarmup                    | StandardEnds, SingleGroup, WarmupEnds (engine/), chosen by the option |
+// | ShowFirstGroup, ShowSecondGroup, building steps  | Sequence (engine/buildingsteps.cpp) |
+// | reloading the times                              | Sequence::ReloadTimes             |
+// | StopSequence, LoadSettings, ApplySettings        | Sequence                          |
+// | SetLight, ShowNumber, ShowCountdown, SetNumberColor | Sequence, drawn by draw()      |
+// | ShowCentreBanner, HideCentreBanner               | Sequence, drawn by draw()         |
+// | BeepOnce, BeepTwice, sonidofinal, pause signal   | Sequence, played by playSound()   |
+// | the click handlers, ScreenResolution, the banners' pointer moves | this window       |
+// | phase, running, the request and one-shot flags, the times, swapOrder, savedLight | SequenceState |
+// | idleTicks, bannerArmed, activated, resolution    | this window                       |
+//
+// The commands' names: Command::Start is CmdStart, Pause CmdPause, Next
+// CmdAvance (advanceRequested), Finish CmdStop, PickUp CmdRecoger, Config
+// CmdConfig, Quit Imgcerrar.
+class frmTimer : public QWidget, private SequenceHost
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmTimer)
@@ -83,6 +104,16 @@ public:
     // True once the window has been unloaded; nothing may act on it afterwards.
     bool isUnloaded() const { return m_unloaded; }
 
+    // --- The window's own state ------------------------------------------------
+    qint32 idleTicks = 0;    // ticks since the pointer last moved over the bare footer
+    qint16 bannerArmed = 0;  // 1 once the pointer has been over the display
+    qint16 activated = 0;    // -1 once the terms of use have been shown
+    QString resolution;      // screen size text taken at load
+
+    // The sequence this window shows and drives.
+    Sequence &sequence() { return *m_sequence; }
+    const Sequence &sequence() const { return *m_sequence; }
+
     // --- Start-up and closing (mainwindow/startup.cpp) -------------------------
     // Screen size in pixels as "W X H".
     QString ScreenResolution() const;
@@ -91,46 +122,15 @@ public:
     // does: for when the screen it was on is gone, and when it comes back.
     void moveToScreen(QScreen *screen);
 
-    // --- Display (signals/display.cpp) -----------------------------------------
-    // Shows the lamp the colour selects and hides the other two; other values do nothing.
-    void SetLight(LightColor color);
-    // Writes the three-character number text; the colour stays.
-    void ShowNumber(qint16 value);
-    // Sets the number's colour, then writes its text.
-    void ShowCountdown(qint16 value, LightColor color);
-    // Sets the number's colour; the text stays.
-    void SetNumberColor(LightColor color);
-    // The text ShowNumber writes for `value`: "##0" right-aligned in three characters.
-    static QString NumberText(qint16 value);
-    // Writes the group letters: A and B when `ab`, otherwise C and D.
-    void ShowLetters(bool ab);
-
-    // --- What the audience sees (signals/visible.cpp) --------------------------
-    // The scoreboard as the audience sees it now.
-    VisibleScoreboard visible() const;
-
-    // --- Sound signals (signals/beeps.cpp) -------------------------------------
-    void BeepOnce();   // one beep
-    void BeepTwice();  // two beeps 500 ms apart
-    void sonidofinal(); // three beeps 500 ms apart: pick up arrows
-    void PauseSignal(); // the distinct pause sound
-
-    // --- Sequence engine (engine/*.cpp) ----------------------------------------
-    // The one-second tick of Timer1.
+    // --- The one-second tick (mainwindow/tick.cpp) -----------------------------
+    // The tick of Timer1: footer banner, clock, then the sequence's part.
     void onTimer1Tick();
     // Timer1's beat: the tick, then what it changed sent to the screen at once.
     void onBeat();
-    void RunEnds();   // one step of the standard ends
-    void RunSingle(); // one step of "Without ends"
-    void RunWarmup(); // one step of "Warmup two ends"
-    void ShowFirstGroup();
-    void ShowSecondGroup();
-    // Re-reads shooting, warning and preparation times from the panel.
-    void ReloadTimes();
 
-    // --- The command entry (controls/command.cpp) ------------------------------
-    // Whether the command's image is offered in the command set now shown (the
-    // cog's Config only with the idle set); none is while the terms window is open.
+    // --- The command entry (controls/commandentry.cpp) -------------------------
+    // Whether the command is offered now (the cog's Config only with the idle
+    // set); none is on a follower's screen or while the terms window is open.
     bool isAvailable(Command command) const;
     // Acts exactly as a click on the command's image, if it is available; false if not.
     bool perform(Command command);
@@ -143,24 +143,16 @@ public:
     void onCmdStopClick();
     void onCmdAvanceClick();
     void onCmdRecogerClick();
-    // End-of-sequence reset: beep, red lamp, times reloaded, flags cleared, idle set.
-    void StopSequence();
-    // Reads the three times, shows the shooting time, shows the idle set.
-    void LoadSettings();
 
     // --- Configuration panel (controls/panel.cpp) ------------------------------
     void onCmdConfigClick();
     void onImgcerrardatosClick();
     void onOptCalentamientoClick();
-    // Applies the panel: times read, idle scoreboard, letters of the start-with pair.
-    void ApplySettings();
 
     // --- Banner areas (mainwindow/banners.cpp) ---------------------------------
     void onFraPrincipalMouseMove();
     void onImgBannerMouseMove();
     void onFraPieMouseMove();
-    void ShowCentreBanner();
-    void HideCentreBanner();
 
     // --- Following a leader (mainwindow/followerview.cpp) -----------------------
     // Makes this window a follower's screen: no footer commands, no panel, no
@@ -184,14 +176,6 @@ public:
     // --- Terms of use (terms/activation.cpp) -----------------------------------
     // Each time the window becomes active; only the first shows the terms window.
     void onActivate();
-
-signals:
-    // The command set shown changed between the idle set and the running set.
-    void commandsChanged();
-    // What the audience sees changed; sent once the event that changed it is done.
-    void visibleChanged(const VisibleScoreboard &shown);
-    // A beep pattern or the pause sound starts.
-    void soundSignalled(SoundSignal signal);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -232,48 +216,28 @@ private:
     bool ValidatePanel();
     // Applies and hides the panel unless a time is refused.
     bool ClosePanel();
+    // The panel's boxes and options as the sequence's settings.
+    void panelEdited();
 
-    // Footer command sets (controls/commands.cpp).
-    void showIdleSet();
-    void showRunningSet();
-
-    // Building steps the three modes share (engine/buildingsteps.cpp).
-    void StartOfEnd();              // phase 0: first letters, two beeps, yellow lamp
-    void PreparationStep(qint16 nextPhase);
-    void ShootingStep(qint16 &entered, bool relightGreen);
-    void ChangeOver(bool byAdvance); // the first pair's turn ends: on to phase 3
-    void ClosingStep(bool toggleSwap); // the last shooting period ran out
-    void ClosingByAdvance(bool toggleSwap);
-    void FirstPreparation();        // phase 1: entry action and preparation step
-    void FirstShooting();           // phase 2 block of the two-pair modes
-    void SecondPreparation();       // phase 3 block after its advance check
-    void SecondShooting(bool toggleSwap); // phase 4 block after its advance check
-    void ToggleSwapOrder();
-    void RestartByAdvance();        // "Without ends": back to phase 0, running
-
-    // Tick helpers (engine/tick.cpp).
+    // Tick helpers (mainwindow/tick.cpp).
     void tickFooterBanner();
     void tickClock();
-    // Lets pending window events run; false when one of them unloaded the window.
-    bool letPendingEventsRun();
+    // The sequence's hooks: events inside the tick, and the sound patterns.
+    bool letPendingEventsRun() override;
+    void playSound(SoundSignal signal) override;
 
-    // What the audience sees (signals/visible.cpp): sends visibleChanged once
-    // the current event is done, if the value then differs from the last one sent.
-    void scheduleVisibleRefresh();
-    void refreshVisible();
-    VisibleScoreboard::Run runState() const;
-    VisibleScoreboard::Mode selectedMode() const;
-    void fillNextStage(VisibleScoreboard &shown) const;
-    // Whether the pair on the line first (second) in this end is A and B.
-    bool firstPairAb() const;
-    bool secondPairAb() const;
+    // Drawing what the sequence shows (mainwindow/draw.cpp): the one path by
+    // which the lamps, the number, the letters and the centre banner change.
+    void draw(const VisibleScoreboard &shown);
+    void drawLamp(LightColor lamp);
+    void drawCentreBanner(bool shown);
+    // The footer's command images for the set the sequence offers.
+    void drawCommands();
 
     TwipsGeometry m_twips;
     ScreenMetrics m_screen;
     bool m_unloaded = false;
-    VisibleScoreboard m_shown; // number, colours, letters and banner as last written
-    std::optional<VisibleScoreboard> m_lastSent;
-    bool m_refreshPending = false;
+    Sequence *m_sequence = nullptr;
     bool m_follower = false;
     QLabel *m_noConnection = nullptr; // only on a follower's screen
 };

@@ -42,27 +42,18 @@ QString frmTimer::ScreenResolution() const
 void frmTimer::onLoad()
 {
     bannerArmed = 0;
-    stateEntered1 = 0;
-    stateEntered2 = 0;
     resolution = ScreenResolution();
     fitToScreen();
     adaptCountdownToScreen();
-    running = 0;
-    advanceRequested = 0;
-    stopRequested = 0;
-    pauseState = 0;
-    showIdleSet();
-    phase = 0;
+    drawCommands();
     idleTicks = 0;
     Timer1->setInterval(1000);
     Timer1->setEnabled(true);
+    // The defaults go into the panel's boxes, and from them to the sequence.
     TxtPrep->setText(QStringLiteral("20"));
     TxtSegundos->setText(QStringLiteral("120"));
     TxtAviso->setText(QStringLiteral("30"));
-    ReloadTimes();
-    SetLight(Red);
-    ShowCountdown(shootSeconds, Red);
-    swapOrder = 0;
+    m_sequence->becomeIdle();
 }
 
 void frmTimer::fitToScreen()

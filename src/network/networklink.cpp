@@ -29,9 +29,10 @@ void NetworkLink::attach(frmTimer &window)
 {
     if (m_leader) {
         Leader *leader = m_leader.get();
-        leader->setCurrent([&window] { return window.visible(); });
-        QObject::connect(&window, &frmTimer::visibleChanged, leader, &Leader::publishScoreboard);
-        QObject::connect(&window, &frmTimer::soundSignalled, leader, &Leader::publishSound);
+        Sequence *sequence = &window.sequence();
+        leader->setCurrent([sequence] { return sequence->visible(); });
+        QObject::connect(sequence, &Sequence::visibleChanged, leader, &Leader::publishScoreboard);
+        QObject::connect(sequence, &Sequence::soundSignalled, leader, &Leader::publishSound);
         // Through the one command entry: a remote command acts only when the
         // footer offers its image, exactly as a click would.
         QObject::connect(leader, &Leader::commandReceived, &window, &frmTimer::perform);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/command.h"
-#include "signals/visiblescoreboard.h"
+#include "engine/command.h"
+#include "engine/visiblescoreboard.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -135,7 +135,7 @@ QString snapshot(Console &f)
     return QStringLiteral("%1 | %2 | run %3 stop %4 next %5 pause %6 phase %7 | panel %8 "
                           "centre %9 | %10")
         .arg(f.screen(), f.commands().join(u','))
-        .arg(w.running).arg(w.stopRequested).arg(w.advanceRequested).arg(w.pauseState).arg(w.phase)
+        .arg(w.sequence().state().running).arg(w.sequence().state().stopRequested).arg(w.sequence().state().advanceRequested).arg(w.sequence().state().pauseState).arg(w.sequence().state().phase)
         .arg(w.FraDatos->isHidden() ? "hidden" : "open", w.ImgBannerCentro->isHidden() ? "no" : "yes",
              w.isUnloaded() ? "unloaded" : "loaded");
 }
@@ -256,7 +256,7 @@ void TestConsole::fieldsEditThePanel()
     f.settle();
     QVERIFY(w.FraDatos->isHidden());
     QCOMPARE(f.screen(), QStringLiteral("red [ 45] red CD"));
-    QCOMPARE(w.prepSeconds, qint16(7));
+    QCOMPARE(w.sequence().state().prepSeconds, qint16(7));
     QVERIFY(!panel->seconds()->isEnabled());
 }
 

@@ -1,6 +1,6 @@
 // The one entry for commands: a command acts as the click on its image does,
 // and only while that image is offered in the command set now shown.
-#include "controls/command.h"
+#include "engine/command.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "support/windowfixture.h"
@@ -63,7 +63,7 @@ QString snapshot(WindowFixture &f)
     return QStringLiteral("%1 | %2 | run %3 stop %4 next %5 pause %6 phase %7 | panel %8 centre %9 "
                           "footer banner %10 | %11")
         .arg(f.screen(), f.commands().join(u','))
-        .arg(w.running).arg(w.stopRequested).arg(w.advanceRequested).arg(w.pauseState).arg(w.phase)
+        .arg(w.sequence().state().running).arg(w.sequence().state().stopRequested).arg(w.sequence().state().advanceRequested).arg(w.sequence().state().pauseState).arg(w.sequence().state().phase)
         .arg(w.FraDatos->isHidden() ? "hidden" : "open", w.ImgBannerCentro->isHidden() ? "no" : "yes",
              w.ImgBanner->isHidden() ? "no" : "yes", w.isUnloaded() ? "unloaded" : "loaded");
 }
@@ -178,10 +178,10 @@ void TestCommandEntry::cogDuringAnEnd()
     reach(f, "running");
     f.heard();
     QVERIFY(!f.w().perform(Command::Config));
-    QCOMPARE(f.w().running, qint16(1));
+    QCOMPARE(f.state().running, qint16(1));
     QTest::mouseClick(f.w().CmdConfig, Qt::LeftButton);
     QVERIFY(!f.w().FraDatos->isHidden());
-    QCOMPARE(f.w().running, qint16(0));
+    QCOMPARE(f.state().running, qint16(0));
     QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
     QVERIFY(!f.w().ImgBannerCentro->isHidden());
     f.tick();
@@ -198,7 +198,7 @@ void TestCommandEntry::refusedWhileTermsOpen()
     QVERIFY(QApplication::activeModalWidget());
     for (Command command : allCommands)
         QVERIFY(!f.w().perform(command));
-    QCOMPARE(f.w().running, qint16(0));
+    QCOMPARE(f.state().running, qint16(0));
     QVERIFY(!f.w().isUnloaded());
     QApplication::activeModalWidget()->close();
     QVERIFY(f.w().perform(Command::Start));
@@ -220,7 +220,7 @@ void TestCommandEntry::namesRoundTrip()
 void TestCommandEntry::signalsSetChanges()
 {
     WindowFixture f;
-    QSignalSpy changed(&f.w(), &frmTimer::commandsChanged);
+    QSignalSpy changed(&f.w().sequence(), &Sequence::offeredChanged);
     f.w().perform(Command::PickUp);
     QCOMPARE(changed.count(), 0);
     f.w().perform(Command::Start);

@@ -47,8 +47,8 @@ void TestCommands::startShowsRunningSet()
     WindowFixture f;
     f.w().onCmdStartClick();
     QCOMPARE(f.commands(), QStringList({"Pause", "Next", "Finish"}));
-    QCOMPARE(f.w().running, qint16(1));
-    QCOMPARE(f.w().phase, qint16(0));
+    QCOMPARE(f.state().running, qint16(1));
+    QCOMPARE(f.state().phase, qint16(0));
     QCOMPARE(f.heard(), QString()); // nothing sounds or shows until the tick
     QCOMPARE(f.screen(), QStringLiteral("red [120] red AB"));
 }
@@ -63,7 +63,7 @@ void TestCommands::pauseHoldsTheCount()
     f.tick();
     QCOMPARE(f.heard(), QStringLiteral("beep1@0"));
     QCOMPARE(f.screen(), QStringLiteral("red [  3] green AB"));
-    QCOMPARE(f.w().pauseState, qint16(2));
+    QCOMPARE(f.state().pauseState, qint16(2));
     f.ticks(5);
     QCOMPARE(f.screen(), QStringLiteral("red [  3] green AB"));
     QCOMPARE(f.heard(), QString());
@@ -118,11 +118,11 @@ void TestCommands::nextDuringPause()
     f.tick();
     f.heard();
     f.w().onCmdAvanceClick();
-    QCOMPARE(f.w().pauseState, qint16(0));
+    QCOMPARE(f.state().pauseState, qint16(0));
     QCOMPARE(f.heard(), QString()); // no continue beep
     QCOMPARE(f.lamps(), QStringLiteral("red")); // lamp not restored
     f.tick(); // the advance of the preparation: change-over
-    QCOMPARE(f.w().phase, qint16(3));
+    QCOMPARE(f.state().phase, qint16(3));
 }
 
 void TestCommands::finishResetsAtNextTick()
@@ -139,8 +139,8 @@ void TestCommands::finishResetsAtNextTick()
     QCOMPARE(f.phaseLabel(), QStringLiteral("2")); // the old phase on the stopping tick
     QCOMPARE(f.heard(), QStringLiteral("beep@0"));
     QCOMPARE(f.screen(), QStringLiteral("red [  3] red AB"));
-    QCOMPARE(f.w().phase, qint16(0));
-    QCOMPARE(f.w().stopRequested, qint16(0));
+    QCOMPARE(f.state().phase, qint16(0));
+    QCOMPARE(f.state().stopRequested, qint16(0));
     f.tick();
     QCOMPARE(f.phaseLabel(), QStringLiteral("0"));
     QCOMPARE(f.heard(), QString());
@@ -168,7 +168,7 @@ void TestCommands::finishThenStartStartsFromConfiguredTimes()
 {
     Started f;
     f.ticks(4); // in the shooting period: the preparation count stands at 0
-    QCOMPARE(f.w().prepSeconds, qint16(0));
+    QCOMPARE(f.state().prepSeconds, qint16(0));
     f.heard();
     f.w().onCmdStopClick();
     f.w().onCmdStartClick();
@@ -177,7 +177,7 @@ void TestCommands::finishThenStartStartsFromConfiguredTimes()
     QCOMPARE(f.heard(), QStringLiteral("beep@0 beep@500"));
     QCOMPARE(f.screen(), QStringLiteral("yellow [  2] yellow AB"));
     f.tick();
-    QCOMPARE(f.w().phase, qint16(2));
+    QCOMPARE(f.state().phase, qint16(2));
 }
 
 void TestCommands::pickUpArrows()
@@ -230,7 +230,7 @@ void TestCommands::clickInsidePendingEventsStep()
     // The same tick acts on the click.
     QCOMPARE(f.screen(), screen);
     QCOMPARE(f.heard(), heard);
-    QCOMPARE(int(w.phase), phase);
+    QCOMPARE(int(w.sequence().state().phase), phase);
 }
 
 void TestCommands::clickInsideClosingStep_data()
@@ -267,13 +267,13 @@ void TestCommands::clickInsideClosingStep()
     f.tick();
     QVERIFY(during.ran());
     // The closing step completes whatever was clicked.
-    QCOMPARE(w.phase, qint16(5));
-    QCOMPARE(w.running, qint16(0));
+    QCOMPARE(w.sequence().state().phase, qint16(5));
+    QCOMPARE(w.sequence().state().running, qint16(0));
     QCOMPARE(f.heard(), QStringLiteral("beep@0"));
     QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
     f.tick();
     QCOMPARE(f.heard(), nextTickHeard);
-    QCOMPARE(int(w.phase), phaseAfterNextTick);
+    QCOMPARE(int(w.sequence().state().phase), phaseAfterNextTick);
 }
 
 void TestCommands::nextInsideClosingStepDoesNotLeakIntoNextEnd()
@@ -284,11 +284,11 @@ void TestCommands::nextInsideClosingStepDoesNotLeakIntoNextEnd()
     DuringPendingEvents during(2, [&] { w.onCmdAvanceClick(); });
     f.tick();
     QVERIFY(during.ran());
-    QCOMPARE(w.advanceRequested, qint16(1));
+    QCOMPARE(w.sequence().state().advanceRequested, qint16(1));
     // Started later, the next end still lets its first pair shoot.
     w.onCmdStartClick();
     f.ticks(3);
-    QCOMPARE(w.phase, qint16(2));
+    QCOMPARE(w.sequence().state().phase, qint16(2));
     QCOMPARE(f.lamps(), QStringLiteral("green"));
 }
 

@@ -94,7 +94,7 @@ QString snapshot(WindowFixture &f)
     return QStringLiteral("%1 | %2 | run %3 stop %4 next %5 pause %6 phase %7 | panel %8 centre %9 "
                           "legend %10 | %11")
         .arg(f.screen(), f.commands().join(u','))
-        .arg(w.running).arg(w.stopRequested).arg(w.advanceRequested).arg(w.pauseState).arg(w.phase)
+        .arg(w.sequence().state().running).arg(w.sequence().state().stopRequested).arg(w.sequence().state().advanceRequested).arg(w.sequence().state().pauseState).arg(w.sequence().state().phase)
         .arg(w.FraDatos->isHidden() ? "hidden" : "open", w.ImgBannerCentro->isHidden() ? "no" : "yes",
              w.keyLegend->isHidden() ? "no" : "yes", w.isUnloaded() ? "unloaded" : "loaded");
 }
@@ -263,11 +263,11 @@ void TestKeys::bannerCoversForThePointerOnly()
     QVERIFY(f.active);
     f.w().ImgBanner->show();
     f.press(Qt::Key_F5);
-    QCOMPARE(f.w().running, qint16(1));
+    QCOMPARE(f.state().running, qint16(1));
     QVERIFY(!f.w().ImgBanner->isHidden()); // the key leaves the banner as it is
     f.tick();
     f.press(Qt::Key_End);
-    QCOMPARE(f.w().running, qint16(0));
+    QCOMPARE(f.state().running, qint16(0));
     QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
 }
 
@@ -290,7 +290,7 @@ void TestKeys::termsWindowKeepsTheKeys()
     QVERIFY(terms->Check1->isChecked());
     QTest::keyClick(terms->windowHandle(), Qt::Key_S);
     QTest::keyClick(terms->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
-    QCOMPARE(f.w().running, qint16(0));
+    QCOMPARE(f.state().running, qint16(0));
     QVERIFY(f.w().keyLegend->isHidden());
     QVERIFY(f.w().FraDatos->isHidden());
     QVERIFY(!f.w().isUnloaded());
@@ -329,7 +329,7 @@ void TestKeys::panelKeepsItsKeys()
     QVERIFY(!w.OptTurnoAb->isChecked());
     QVERIFY(!w.FraDatos->isHidden());
     QVERIFY(w.keyLegend->isHidden());
-    QCOMPARE(w.running, qint16(0));
+    QCOMPARE(w.sequence().state().running, qint16(0));
     QCOMPARE(f.number(), QStringLiteral("120")); // nothing applied yet
     QCOMPARE(f.heard(), QString());
 }
@@ -361,7 +361,7 @@ void TestKeys::returnClosesPanelAsItsCross()
         const QWidget *focused = QApplication::focusWidget();
         return snapshot(f) + QStringLiteral(" | focus ")
                + (focused ? focused->metaObject()->className() : "none")
-               + QStringLiteral(" prep %1 shoot %2").arg(f.w().prepSeconds).arg(f.w().shootSeconds);
+               + QStringLiteral(" prep %1 shoot %2").arg(f.state().prepSeconds).arg(f.state().shootSeconds);
     };
     const QString byReturn = closeWith([](ActiveWindow &f) { f.press(Qt::Key_Return); });
     const QString byEnter = closeWith([](ActiveWindow &f) { f.press(Qt::Key_Enter, Qt::KeypadModifier); });

@@ -40,7 +40,7 @@ void TestPanel::opensAndCloses()
     w.onCmdConfigClick();
     w.onImgcerrardatosClick();
     QVERIFY(w.FraDatos->isHidden());
-    QCOMPARE(w.running, qint16(0)); // closing never starts anything
+    QCOMPARE(w.sequence().state().running, qint16(0)); // closing never starts anything
     QCOMPARE(f.heard(), QString());
 }
 
@@ -80,9 +80,9 @@ void TestPanel::closeAppliesTimes()
     QCOMPARE(f.number(), QStringLiteral("120")); // nothing changes before closing
     w.onCmdConfigClick();
     QVERIFY(w.FraDatos->isHidden());
-    QCOMPARE(int(w.prepSeconds), prepSeconds);
-    QCOMPARE(int(w.shootSeconds), shootSeconds);
-    QCOMPARE(int(w.warnSeconds), warnSeconds);
+    QCOMPARE(int(w.sequence().state().prepSeconds), prepSeconds);
+    QCOMPARE(int(w.sequence().state().shootSeconds), shootSeconds);
+    QCOMPARE(int(w.sequence().state().warnSeconds), warnSeconds);
     QCOMPARE(f.number(), number);
     QCOMPARE(f.numberColor(), Red);
     QCOMPARE(f.lamps(), QStringLiteral("red"));
@@ -104,7 +104,7 @@ void TestPanel::lettersOnClose()
     QFETCH(QString, letters);
     WindowFixture f;
     frmTimer &w = f.w();
-    w.swapOrder = 1; // closing ignores the rotation
+    w.sequence().state().swapOrder = 1; // closing ignores the rotation
     w.onCmdConfigClick();
     QRadioButton *chosen = option == u"AB" ? w.OptTurnoAb
                            : option == u"CD" ? w.OptTurnoCD
@@ -125,7 +125,7 @@ void TestPanel::openingStopsRunningSequence()
     f.heard();
     w.onCmdConfigClick();
     QVERIFY(!w.FraDatos->isHidden());
-    QCOMPARE(w.running, qint16(0));
+    QCOMPARE(w.sequence().state().running, qint16(0));
     QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
     QVERIFY(!w.ImgBannerCentro->isHidden());
     f.tick(); // the stop runs although the panel stays open
@@ -146,7 +146,7 @@ void TestPanel::openAndCloseBeforeTickSilencesStop()
     f.tick();
     QCOMPARE(f.heard(), QString()); // the stop never runs
     QCOMPARE(f.screen(), QStringLiteral("red [120] red AB"));
-    QCOMPARE(w.phase, qint16(0));
+    QCOMPARE(w.sequence().state().phase, qint16(0));
 }
 
 void TestPanel::startWithPanelOpenAppliesIt()
@@ -158,7 +158,7 @@ void TestPanel::startWithPanelOpenAppliesIt()
     w.OptTurnoCD->setChecked(true);
     w.onCmdStartClick();
     QVERIFY(w.FraDatos->isHidden());
-    QCOMPARE(w.running, qint16(1));
+    QCOMPARE(w.sequence().state().running, qint16(1));
     f.tick();
     QCOMPARE(f.screen(), QStringLiteral("yellow [  4] yellow CD"));
 }
@@ -204,9 +204,9 @@ void TestPanel::refusesTimesOutOfRange()
     QCOMPARE(w.focusWidget(), box);
     QVERIFY(!box->styleSheet().isEmpty());
     // Nothing else changed.
-    QCOMPARE(w.shootSeconds, qint16(120));
-    QCOMPARE(w.prepSeconds, qint16(20));
-    QCOMPARE(w.warnSeconds, qint16(30));
+    QCOMPARE(w.sequence().state().shootSeconds, qint16(120));
+    QCOMPARE(w.sequence().state().prepSeconds, qint16(20));
+    QCOMPARE(w.sequence().state().warnSeconds, qint16(30));
     QCOMPARE(f.number(), QStringLiteral("120"));
 
     // Mended, the panel closes and the mark goes.
@@ -220,11 +220,11 @@ void TestPanel::refusedStartDoesNothing()
 {
     WindowFixture f;
     frmTimer &w = f.w();
-    w.ShowCentreBanner();
+    w.sequence().ShowCentreBanner();
     w.onCmdConfigClick();
     f.setTimes("20", "1200", "30");
     w.onCmdStartClick();
-    QCOMPARE(w.running, qint16(0));
+    QCOMPARE(w.sequence().state().running, qint16(0));
     QVERIFY(!w.FraDatos->isHidden());
     QVERIFY(!w.ImgBannerCentro->isHidden());
     QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
@@ -234,14 +234,14 @@ void TestPanel::warmupOptionResetsRotation()
 {
     WindowFixture f;
     frmTimer &w = f.w();
-    w.swapOrder = 1;
+    w.sequence().state().swapOrder = 1;
     w.onCmdConfigClick();
     QTest::mouseClick(w.OptCalentamiento, Qt::LeftButton);
     QVERIFY(w.OptCalentamiento->isChecked());
-    QCOMPARE(w.swapOrder, 0); // at once, the panel still open
-    w.swapOrder = 1;
+    QCOMPARE(w.sequence().state().swapOrder, 0); // at once, the panel still open
+    w.sequence().state().swapOrder = 1;
     QTest::mouseClick(w.OptTurnoCD, Qt::LeftButton);
-    QCOMPARE(w.swapOrder, 1); // the other options change nothing
+    QCOMPARE(w.sequence().state().swapOrder, 1); // the other options change nothing
 }
 
 void TestPanel::optionsFormOneGroup()

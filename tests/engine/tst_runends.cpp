@@ -35,8 +35,8 @@ void TestRunEnds::workedTimeline()
     f.configure("2", "3", "1");
     f.w().onCmdStartClick();
     checkTimeline(f, twoPairEnd());
-    QCOMPARE(f.w().running, qint16(0));
-    QCOMPARE(f.w().swapOrder, 1);
+    QCOMPARE(f.state().running, qint16(0));
+    QCOMPARE(f.state().swapOrder, 1);
 
     // The next end starts with the other pair.
     f.w().onCmdStartClick();
@@ -54,9 +54,9 @@ void TestRunEnds::closeShowsIdleScoreboard()
     QVERIFY(!w.ImgBannerCentro->isHidden());
     QVERIFY(w.ImgBanner->isHidden());
     QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
-    QCOMPARE(w.shootSeconds, qint16(3));
-    QCOMPARE(w.prepSeconds, qint16(2));
-    QCOMPARE(w.warnSeconds, qint16(1));
+    QCOMPARE(w.sequence().state().shootSeconds, qint16(3));
+    QCOMPARE(w.sequence().state().prepSeconds, qint16(2));
+    QCOMPARE(w.sequence().state().warnSeconds, qint16(1));
 }
 
 void TestRunEnds::defaultEndLasts282Ticks()
@@ -101,7 +101,7 @@ void TestRunEnds::optionSwitchedBetweenEnds()
     f.configure("1", "0", "0");
     f.w().onCmdStartClick();
     QCOMPARE(ticksUntilIdle(f), 4);
-    QCOMPARE(f.w().swapOrder, 1);
+    QCOMPARE(f.state().swapOrder, 1);
     // "CD" chosen while the rotation stands at 1: the next end starts with A, B.
     f.w().OptTurnoCD->setChecked(true);
     f.w().onCmdStartClick();
@@ -146,14 +146,14 @@ void TestRunEnds::advance()
     f.tick();
     QCOMPARE(f.screen(), atAdvance);
     QCOMPARE(f.heard(), heardThen);
-    QCOMPARE(int(f.w().phase), phaseThen);
-    QCOMPARE(f.w().swapOrder, swapThen);
-    QCOMPARE(f.w().advanceRequested, qint16(0));
+    QCOMPARE(int(f.state().phase), phaseThen);
+    QCOMPARE(f.state().swapOrder, swapThen);
+    QCOMPARE(f.state().advanceRequested, qint16(0));
     f.tick();
     QCOMPARE(f.screen(), nextTick);
     if (phaseThen == 5) {
         // Closed by the advance: idle set and centre banner, but still running.
-        QCOMPARE(f.w().running, qint16(1));
+        QCOMPARE(f.state().running, qint16(1));
         QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
         QVERIFY(!f.w().ImgBannerCentro->isHidden());
     }
@@ -169,7 +169,7 @@ void TestRunEnds::advanceBeforeFirstTick()
     // The first preparation step runs, then the change-over by advance.
     QCOMPARE(f.heard(), QStringLiteral("beep@0 beep@500"));
     QCOMPARE(f.screen(), QStringLiteral("red [  3] yellow AB"));
-    QCOMPARE(f.w().phase, qint16(3));
+    QCOMPARE(f.state().phase, qint16(3));
 }
 
 void TestRunEnds::advanceStaysSetInPhase5()
@@ -178,13 +178,13 @@ void TestRunEnds::advanceStaysSetInPhase5()
     f.configure("1", "0", "0");
     f.w().onCmdStartClick();
     f.ticks(4);
-    QCOMPARE(f.w().phase, qint16(5));
-    f.w().running = 1; // as after a closing by advance: phase 5 ticks change nothing
+    QCOMPARE(f.state().phase, qint16(5));
+    f.state().running = 1; // as after a closing by advance: phase 5 ticks change nothing
     f.w().onCmdAvanceClick();
     const QString before = f.screen();
     f.tick();
     QCOMPARE(f.screen(), before);
-    QCOMPARE(f.w().advanceRequested, qint16(1));
+    QCOMPARE(f.state().advanceRequested, qint16(1));
 }
 
 void TestRunEnds::advanceAsShootingRunsOutIsDropped()
@@ -198,9 +198,9 @@ void TestRunEnds::advanceAsShootingRunsOutIsDropped()
     f.tick(); // shows 0 and runs out: the ordinary change-over, with its beep
     QCOMPARE(f.heard(), QStringLiteral("beep@0"));
     QCOMPARE(f.screen(), QStringLiteral("red [  0] yellow AB"));
-    QCOMPARE(f.w().advanceRequested, qint16(0));
+    QCOMPARE(f.state().advanceRequested, qint16(0));
     f.tick();
-    QCOMPARE(f.w().phase, qint16(4)); // the second preparation ran normally
+    QCOMPARE(f.state().phase, qint16(4)); // the second preparation ran normally
 }
 
 void TestRunEnds::warningAtOrAboveShootingTime()
@@ -240,7 +240,7 @@ void TestRunEnds::shootingTimeZero()
     f.tick(); // entry beep and the end of the period in the same tick
     QCOMPARE(f.heard(), QStringLiteral("beep@0 beep@0"));
     QCOMPARE(f.screen(), QStringLiteral("red [  0] yellow AB"));
-    QCOMPARE(f.w().phase, qint16(3));
+    QCOMPARE(f.state().phase, qint16(3));
 }
 
 void TestRunEnds::countsStopAtBottom()
@@ -252,11 +252,11 @@ void TestRunEnds::countsStopAtBottom()
     QCOMPARE(f.number(), QStringLiteral("  0"));
     f.tick();
     QCOMPARE(f.number(), QStringLiteral(" -1")); // a preparation below 1 never ends by itself
-    f.w().prepSeconds = -32767;
+    f.state().prepSeconds = -32767;
     f.ticks(3);
-    QCOMPARE(f.w().prepSeconds, qint16(-32768));
+    QCOMPARE(f.state().prepSeconds, qint16(-32768));
     QCOMPARE(f.number(), QStringLiteral("768"));
-    QCOMPARE(f.w().phase, qint16(1));
+    QCOMPARE(f.state().phase, qint16(1));
 }
 
 void TestRunEnds::modeReadAfreshEveryTick()
@@ -268,8 +268,8 @@ void TestRunEnds::modeReadAfreshEveryTick()
     f.w().OptSinTurnos->setChecked(true);
     f.w().onCmdAvanceClick();
     f.tick(); // "Without ends" acts on the advance: a restart, not a change-over
-    QCOMPARE(f.w().phase, qint16(0));
-    QCOMPARE(f.w().running, qint16(1));
+    QCOMPARE(f.state().phase, qint16(0));
+    QCOMPARE(f.state().running, qint16(1));
 }
 
 QTEST_MAIN(TestRunEnds)

@@ -36,17 +36,8 @@ private slots:
 void TestRunSingle::workedTimeline()
 {
     Single f;
-    checkTimeline(f, {
-                         {"0", "yellow [  2] yellow AB", "beep@0 beep@500", 1},
-                         {"1", "yellow [  1] yellow AB", "", 2},
-                         {"2", "green [  3] green AB", "beep@0", 2},
-                         {"2", "green [  2] green AB", "", 2},
-                         {"2", "yellow [  1] yellow AB", "", 2},
-                         {"2", "red [  3] red AB", "beep@0", 5},
-                         {"5", "red [  3] red AB", "", 5},
-                         {"5", "red [  3] red AB", "", 5},
-                     });
-    QCOMPARE(f.w().running, qint16(0)); // waits in phase 5 for Start
+    checkTimeline(f, singleEnd());
+    QCOMPARE(f.state().running, qint16(0)); // waits in phase 5 for Start
     QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
     QVERIFY(!f.w().ImgBannerCentro->isHidden());
 }
@@ -62,7 +53,7 @@ void TestRunSingle::nextDuringShooting()
                          {"1", "yellow [  1] yellow AB", "", 2},
                          {"2", "green [  3] green AB", "beep@0", 2},
                      });
-    QCOMPARE(f.w().running, qint16(1));
+    QCOMPARE(f.state().running, qint16(1));
     QCOMPARE(f.commands(), QStringList({"Pause", "Next", "Finish"}));
 }
 
@@ -88,10 +79,10 @@ void TestRunSingle::next()
     f.tick();
     QCOMPARE(f.screen(), atAdvance);
     QCOMPARE(f.heard(), heardThen);
-    QCOMPARE(f.w().phase, qint16(0));
-    QCOMPARE(f.w().advanceRequested, qint16(0));
-    QCOMPARE(f.w().stateEntered1, qint16(0));
-    QCOMPARE(f.w().stateEntered2, qint16(0));
+    QCOMPARE(f.state().phase, qint16(0));
+    QCOMPARE(f.state().advanceRequested, qint16(0));
+    QCOMPARE(f.state().stateEntered1, qint16(0));
+    QCOMPARE(f.state().stateEntered2, qint16(0));
     // The next tick begins the end again by itself, from the full preparation.
     f.tick();
     QCOMPARE(f.heard(), QStringLiteral("beep@0 beep@500"));
@@ -104,21 +95,21 @@ void TestRunSingle::defaultEndLasts141Ticks()
     f.w().OptSinTurnos->setChecked(true);
     f.w().onCmdStartClick();
     QCOMPARE(ticksUntilIdle(f), 141);
-    QCOMPARE(f.w().phase, qint16(5));
+    QCOMPARE(f.state().phase, qint16(5));
 }
 
 void TestRunSingle::lettersAndRotationNeverChange()
 {
     Single f;
-    f.w().swapOrder = 1;
+    f.state().swapOrder = 1;
     for (int end = 0; end < 3; ++end) {
         f.w().onCmdStartClick();
         for (int n = 0; n < 6; ++n) {
             f.tick();
             QCOMPARE(f.letters(), QStringLiteral("AB"));
         }
-        QCOMPARE(f.w().running, qint16(0));
-        QCOMPARE(f.w().swapOrder, 1);
+        QCOMPARE(f.state().running, qint16(0));
+        QCOMPARE(f.state().swapOrder, 1);
     }
 }
 
@@ -126,7 +117,7 @@ void TestRunSingle::warningAtOrAboveShootingTime()
 {
     Single f;
     f.setTimes("1", "2", "5");
-    f.w().ApplySettings();
+    f.w().sequence().ApplySettings();
     f.tick();
     f.tick();
     QCOMPARE(f.screen(), QStringLiteral("green [  2] yellow AB"));

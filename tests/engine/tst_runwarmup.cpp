@@ -37,22 +37,22 @@ void TestRunWarmup::timelineLikeStandardEnd()
     Warmup f;
     f.w().onCmdStartClick();
     checkTimeline(f, twoPairEnd()); // the letters are A B, then C D, here as there
-    QCOMPARE(f.w().running, qint16(0));
-    QCOMPARE(f.w().swapOrder, 0); // a warm-up end that runs out leaves the rotation
+    QCOMPARE(f.state().running, qint16(0));
+    QCOMPARE(f.state().swapOrder, 0); // a warm-up end that runs out leaves the rotation
 }
 
 void TestRunWarmup::fixedLettersWhateverTheRotation()
 {
     Warmup f;
     for (int swap : {1, 0, 1}) {
-        f.w().swapOrder = swap;
+        f.state().swapOrder = swap;
         f.w().onCmdStartClick();
         f.tick();
         QCOMPARE(f.letters(), QStringLiteral("AB"));
         f.ticks(6);
         QCOMPARE(f.letters(), QStringLiteral("CD"));
         QCOMPARE(ticksUntilIdle(f), 5);
-        QCOMPARE(f.w().swapOrder, swap);
+        QCOMPARE(f.state().swapOrder, swap);
     }
 }
 
@@ -72,7 +72,7 @@ void TestRunWarmup::nextDuringFirstHalf()
     f.w().onCmdAvanceClick();
     f.tick();
     QCOMPARE(f.lamps(), QStringLiteral("red"));
-    QCOMPARE(f.w().phase, qint16(3));
+    QCOMPARE(f.state().phase, qint16(3));
     f.heard();
     f.tick(); // C and D's preparation begins with two beeps, as in a standard end
     QCOMPARE(f.heard(), QStringLiteral("beep@0 beep@500"));
@@ -90,9 +90,9 @@ void TestRunWarmup::nextDuringSecondPreparationAbandons()
     f.tick();
     QCOMPARE(f.heard(), QStringLiteral("beep@0"));
     QCOMPARE(f.screen(), QStringLiteral("red [  3] red AB"));
-    QCOMPARE(f.w().phase, qint16(0));
-    QCOMPARE(f.w().running, qint16(0));
-    QCOMPARE(f.w().swapOrder, 1);
+    QCOMPARE(f.state().phase, qint16(0));
+    QCOMPARE(f.state().running, qint16(0));
+    QCOMPARE(f.state().swapOrder, 1);
     QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
     QVERIFY(!f.w().ImgBannerCentro->isHidden());
     QCOMPARE(f.phaseLabel(), QStringLiteral("3"));
@@ -110,15 +110,15 @@ void TestRunWarmup::nextDuringSecondShootingCloses()
     f.tick();
     QCOMPARE(f.heard(), QStringLiteral("beep@0"));
     QCOMPARE(f.screen(), QStringLiteral("red [  3] red CD"));
-    QCOMPARE(f.w().phase, qint16(5));
-    QCOMPARE(f.w().running, qint16(1));
-    QCOMPARE(f.w().swapOrder, 0);
+    QCOMPARE(f.state().phase, qint16(5));
+    QCOMPARE(f.state().running, qint16(1));
+    QCOMPARE(f.state().swapOrder, 0);
     QVERIFY(!f.w().ImgBannerCentro->isHidden());
     // Still running: opening the panel stops it once more at the next tick.
     f.w().onCmdConfigClick();
     f.tick();
     QCOMPARE(f.heard(), QStringLiteral("beep@0"));
-    QCOMPARE(f.w().phase, qint16(0));
+    QCOMPARE(f.state().phase, qint16(0));
 }
 
 void TestRunWarmup::rotationAcrossWarmup_data()
@@ -142,11 +142,11 @@ void TestRunWarmup::rotationAcrossWarmup()
     f.configure("1", "0", "0");
     w.onCmdStartClick();
     QCOMPARE(ticksUntilIdle(f), 4); // a scoring end: the rotation stands at 1
-    QCOMPARE(w.swapOrder, 1);
+    QCOMPARE(w.sequence().state().swapOrder, 1);
 
     w.onCmdConfigClick();
     QTest::mouseClick(w.OptCalentamiento, Qt::LeftButton);
-    QCOMPARE(w.swapOrder, 0);
+    QCOMPARE(w.sequence().state().swapOrder, 0);
     w.onCmdConfigClick();
     for (int end = 0; end < 2; ++end) {
         w.onCmdStartClick();
@@ -157,7 +157,7 @@ void TestRunWarmup::rotationAcrossWarmup()
         f.ticks(2); // into C and D's preparation
         w.onCmdAvanceClick();
         f.tick();
-        QCOMPARE(w.running, qint16(0));
+        QCOMPARE(w.sequence().state().running, qint16(0));
     }
 
     w.onCmdConfigClick();

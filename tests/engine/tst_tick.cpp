@@ -79,7 +79,7 @@ void TestTick::closeInsideTickStopsTheTick()
     f.w().onCmdStartClick();
     f.ticks(5); // the next tick closes the end
     f.heard();
-    const qint16 phase = f.w().phase;
+    const qint16 phase = f.state().phase;
     const QString label = f.phaseLabel();
     DuringPendingEvents during(nth, [&] { f.w().onImgcerrarClick(); });
     f.tick();
@@ -87,7 +87,7 @@ void TestTick::closeInsideTickStopsTheTick()
     QVERIFY(f.w().isUnloaded());
     // Nothing after the close acted on the window.
     QCOMPARE(f.phaseLabel(), nth == 1 ? label : QStringLiteral("4"));
-    QCOMPARE(f.w().phase, phase);
+    QCOMPARE(f.state().phase, phase);
     QCOMPARE(f.heard(), QString());
     QVERIFY(f.w().ImgBannerCentro->isHidden());
 }

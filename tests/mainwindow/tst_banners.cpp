@@ -88,7 +88,7 @@ void TestBanners::centreBannerAfterEnd()
     f.configure("1", "0", "0");
     f.w().onCmdStartClick();
     f.ticks(4);
-    QCOMPARE(f.w().phase, qint16(5));
+    QCOMPARE(f.state().phase, qint16(5));
     QCOMPARE(banners(f), QStringLiteral("end"));
     const TwipsGeometry &t = f.w().twips();
     QCOMPARE(t.left(f.w().ImgBannerCentro), 0.0F);
@@ -116,14 +116,14 @@ void TestBanners::finishShowsCentreBanner()
 void TestBanners::startBringsFooterBannerBack()
 {
     WindowFixture f;
-    f.w().ShowCentreBanner();
+    f.w().sequence().ShowCentreBanner();
     f.w().onCmdStartClick();
     QCOMPARE(banners(f), QStringLiteral("footer"));
     f.w().onCmdStopClick();
     f.tick();
     // Centre banner already gone and the footer banner just hidden by the pointer:
     // Start still shows it.
-    f.w().HideCentreBanner();
+    f.w().sequence().HideCentreBanner();
     f.w().onFraPieMouseMove();
     QCOMPARE(banners(f), QStringLiteral("open"));
     f.w().onCmdStartClick();

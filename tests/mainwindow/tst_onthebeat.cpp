@@ -155,7 +155,7 @@ void TestOnTheBeat::looksLikeALabel()
     QFETCH(int, color);
 
     WindowFixture f(width, height);
-    f.w().ShowCountdown(qint16(value), LightColor(color));
+    f.w().sequence().ShowCountdown(qint16(value), LightColor(color));
     const QImage shown = rgb(f.w().LblNumeros->grab().toImage());
     const QImage label = labelPixels(f.w().LblNumeros);
     QCOMPARE(shown.size(), label.size());
@@ -213,11 +213,11 @@ void TestOnTheBeat::repaintsOnlyWhatChanges()
     WindowFixture f(1920, 1080);
     f.w().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.w()));
-    f.w().ShowCountdown(qint16(from), Green);
+    f.w().sequence().ShowCountdown(qint16(from), Green);
     QCoreApplication::processEvents();
     PaintWatch watch;
     f.w().LblNumeros->installEventFilter(&watch);
-    f.w().ShowCountdown(qint16(to), Green);
+    f.w().sequence().ShowCountdown(qint16(to), Green);
     QCoreApplication::processEvents();
     QCOMPARE(watch.painted, QStringList{f.number()});
     const int width = f.w().LblNumeros->width();
@@ -260,7 +260,7 @@ void TestOnTheBeat::repaintCoversEveryChangedPixel()
         values.append(value);
     values << 120 << 0 << 999 << -99 << 8 << 100 << -5 << 10 << 1 << 111;
     for (int value : std::as_const(values)) {
-        f.w().ShowCountdown(qint16(value), Green);
+        f.w().sequence().ShowCountdown(qint16(value), Green);
         QCoreApplication::processEvents();
         QVERIFY2(screenShowsTheWholeWindow(f.w(), area), qPrintable(f.number()));
     }

@@ -79,7 +79,7 @@ void TestPointerRouting::bannerTakesFooterClicks()
     QSignalSpy starts(w.CmdStart, &ImageControl::clicked);
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreOf(w.CmdStart));
     QCOMPARE(starts.count(), 0);
-    QCOMPARE(w.running, qint16(0));
+    QCOMPARE(w.sequence().state().running, qint16(0));
 
     // Over the display, then onto the banner: it gives way and Start can be clicked.
     moveTo(w.Shprojo);
@@ -87,7 +87,7 @@ void TestPointerRouting::bannerTakesFooterClicks()
     QVERIFY(w.ImgBanner->isHidden());
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreOf(w.CmdStart));
     QCOMPARE(starts.count(), 1);
-    QCOMPARE(w.running, qint16(1));
+    QCOMPARE(w.sequence().state().running, qint16(1));
 }
 
 void TestPointerRouting::footerMovesReachFrameOnlyOverBareFooter()

@@ -222,19 +222,19 @@ void TestStartup::idleState()
     WindowFixture f(currentDesktop());
     frmTimer &w = f.w();
 
-    QCOMPARE(w.phase, qint16(0));
-    QCOMPARE(w.running, qint16(0));
-    QCOMPARE(w.stopRequested, qint16(0));
-    QCOMPARE(w.advanceRequested, qint16(0));
-    QCOMPARE(w.pauseState, qint16(0));
+    QCOMPARE(w.sequence().state().phase, qint16(0));
+    QCOMPARE(w.sequence().state().running, qint16(0));
+    QCOMPARE(w.sequence().state().stopRequested, qint16(0));
+    QCOMPARE(w.sequence().state().advanceRequested, qint16(0));
+    QCOMPARE(w.sequence().state().pauseState, qint16(0));
     QCOMPARE(w.idleTicks, 0);
-    QCOMPARE(w.swapOrder, 0);
+    QCOMPARE(w.sequence().state().swapOrder, 0);
     QCOMPARE(w.bannerArmed, qint16(0));
     QCOMPARE(w.activated, qint16(0));
-    QCOMPARE(quint32(w.savedLight), 0u);
-    QCOMPARE(w.shootSeconds, qint16(120));
-    QCOMPARE(w.warnSeconds, qint16(30));
-    QCOMPARE(w.prepSeconds, qint16(20));
+    QCOMPARE(quint32(w.sequence().state().savedLight), 0u);
+    QCOMPARE(w.sequence().state().shootSeconds, qint16(120));
+    QCOMPARE(w.sequence().state().warnSeconds, qint16(30));
+    QCOMPARE(w.sequence().state().prepSeconds, qint16(20));
     QCOMPARE(w.TxtPrep->text(), QStringLiteral("20"));
     QCOMPARE(w.TxtSegundos->text(), QStringLiteral("120"));
     QCOMPARE(w.TxtAviso->text(), QStringLiteral("30"));
@@ -262,7 +262,7 @@ void TestStartup::closeImageUnloads()
     WindowFixture f;
     f.w().onCmdStartClick();
     f.tick();
-    QVERIFY(f.w().running == 1);
+    QVERIFY(f.state().running == 1);
     f.w().Timer1->setEnabled(true); // running, as the load leaves it
     f.w().onImgcerrarClick();
     QVERIFY(f.w().isUnloaded());

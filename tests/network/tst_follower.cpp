@@ -37,7 +37,7 @@ void TestFollower::showsTheLeadersPicture()
     screen.w().becomeFollower();
     Follower follower(Hall, {}, {}, false);
     QObject::connect(&follower, &Follower::scoreboardReceived, &screen.w(), &frmTimer::showVisible);
-    QObject::connect(&leader.w(), &frmTimer::visibleChanged, &follower, [&follower](const VisibleScoreboard &v) {
+    QObject::connect(&leader.w().sequence(), &Sequence::visibleChanged, &follower, [&follower](const VisibleScoreboard &v) {
         follower.onMessage(topic(Payload::Topic::Scoreboard), Payload::encode(v));
     });
     leader.configure("2", "3", "1");

@@ -28,7 +28,7 @@ void TestPayload::scoreboardsOfAWholeEndComeBack()
 {
     WindowFixture f;
     f.configure("2", "3", "1");
-    QSignalSpy spy(&f.w(), &frmTimer::visibleChanged);
+    QSignalSpy spy(&f.w().sequence(), &Sequence::visibleChanged);
     f.w().onCmdStartClick();
     for (int n = 0; n < 14; ++n) {
         f.tick();

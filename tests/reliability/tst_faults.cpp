@@ -73,8 +73,8 @@ void TestFaults::closeClickedInsideTick()
     f->ticks(mode == u"single" ? 1 : 3);
     f->heard();
     const QString before = f->screen();
-    const qint16 phase = w.phase;
-    const qint16 swap = w.swapOrder;
+    const qint16 phase = w.sequence().state().phase;
+    const qint16 swap = w.sequence().state().swapOrder;
 
     qsizetype playsAtClose = -1;
     DuringPendingEvents during(nth, [&] {
@@ -87,9 +87,9 @@ void TestFaults::closeClickedInsideTick()
     QVERIFY(!w.isVisible());
     // Nothing after the close acted on the window: no phase 5, no centre
     // banner, no beep, no toggle, no idle set, no reload.
-    QCOMPARE(w.phase, phase);
-    QCOMPARE(w.swapOrder, swap);
-    QCOMPARE(w.running, qint16(1));
+    QCOMPARE(w.sequence().state().phase, phase);
+    QCOMPARE(w.sequence().state().swapOrder, swap);
+    QCOMPARE(w.sequence().state().running, qint16(1));
     QVERIFY(w.ImgBannerCentro->isHidden());
     QCOMPARE(f->sound.plays().size(), playsAtClose);
     if (nth == 1)
@@ -141,7 +141,7 @@ void TestFaults::megabytePasted()
 
     // Start applies the panel first: refused again, or the end begins.
     w.onCmdStartClick();
-    QCOMPARE(w.running, qint16(refused ? 0 : 1));
+    QCOMPARE(w.sequence().state().running, qint16(refused ? 0 : 1));
     clock.restart();
     f.ticks(30);
     QVERIFY2(clock.elapsed() < hangLimitMs(1000), "the ticks slowed down");

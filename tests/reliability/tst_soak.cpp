@@ -181,10 +181,10 @@ QString broken(WindowFixture &f, SoakModel &model)
     const QStringList due = model.takeSounds();
     if (heard != due)
         return QStringLiteral("played [%1], expected [%2]").arg(heard.join(u' '), due.join(u' '));
-    if (w.phase != model.phase || w.running != model.running)
+    if (w.sequence().state().phase != model.phase || w.sequence().state().running != model.running)
         return QStringLiteral("phase %1 running %2, expected %3 and %4")
-            .arg(w.phase)
-            .arg(w.running)
+            .arg(w.sequence().state().phase)
+            .arg(w.sequence().state().running)
             .arg(model.phase)
             .arg(model.running);
     if (w.isUnloaded())
@@ -213,11 +213,11 @@ struct Journal
 
     void noteTick(const frmTimer &w)
     {
-        endsOver += w.phase == 5 && lastPhase != 5 ? 1 : 0;
-        pausesHeld += w.pauseState == 2 && lastPause != 2 ? 1 : 0;
-        lastPhase = w.phase;
-        lastPause = w.pauseState;
-        phasesSeen.insert(w.phase);
+        endsOver += w.sequence().state().phase == 5 && lastPhase != 5 ? 1 : 0;
+        pausesHeld += w.sequence().state().pauseState == 2 && lastPause != 2 ? 1 : 0;
+        lastPhase = w.sequence().state().phase;
+        lastPause = w.sequence().state().pauseState;
+        phasesSeen.insert(w.sequence().state().phase);
     }
 
     QStringList recent;

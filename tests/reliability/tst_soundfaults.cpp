@@ -195,9 +195,9 @@ void TestSoundFaults::badBeepFile()
     WindowFixture f;
     TimedRealSound sound;
     for (int i = 0; i < 3; ++i) {
-        f.w().BeepOnce();
-        f.w().BeepTwice();
-        f.w().sonidofinal();
+        f.w().sequence().BeepOnce();
+        f.w().sequence().BeepTwice();
+        f.w().sequence().sonidofinal();
     }
     QVERIFY2(sound.longestMs < AtOnceMs, qPrintable(QString::number(sound.longestMs)));
 
@@ -206,7 +206,7 @@ void TestSoundFaults::badBeepFile()
     QVERIFY(QFile::copy(QStringLiteral(TARVELON_SAMPLE_SOUNDS "/beep.wav"), "beep.wav"));
     m_server.startRecording();
     sound.learnNext = true;
-    f.w().BeepOnce();
+    f.w().sequence().BeepOnce();
     const QByteArray heard = m_server.stopRecording();
     QCOMPARE(sound.learned, 1);
     const QString wrong = heardBeepFirst(heard);
@@ -223,7 +223,7 @@ void TestSoundFaults::serverKilledAndRestartedDuringAnEnd()
     // Connected and heard, as in a program that has been running a while.
     m_server.startRecording();
     sound.learnNext = true;
-    f.w().BeepOnce();
+    f.w().sequence().BeepOnce();
     QCOMPARE(sound.learned, 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_server.loudestSoFar() > 1000, 2000); // the recorder hands it over
     m_server.stopRecording();

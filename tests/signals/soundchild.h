@@ -69,10 +69,10 @@ inline int run(int argc, char *argv[])
     if (qEnvironmentVariableIsSet(PatientVariable))
         patient.emplace();
     std::unique_ptr<frmTimer> window;
-    const QMap<QString, void (frmTimer::*)()> signalNamed{{"BeepOnce", &frmTimer::BeepOnce},
-                                                           {"BeepTwice", &frmTimer::BeepTwice},
-                                                           {"sonidofinal", &frmTimer::sonidofinal},
-                                                           {"PauseSignal", &frmTimer::PauseSignal}};
+    const QMap<QString, void (Sequence::*)()> signalNamed{{"BeepOnce", &Sequence::BeepOnce},
+                                                           {"BeepTwice", &Sequence::BeepTwice},
+                                                           {"sonidofinal", &Sequence::sonidofinal},
+                                                           {"PauseSignal", &Sequence::PauseSignal}};
     for (const QString &step : QApplication::arguments().mid(1)) {
         const auto signal = signalNamed.value(step);
         if (signal && !window)
@@ -81,7 +81,7 @@ inline int run(int argc, char *argv[])
         clock.start();
         qint32 result = -1;
         if (signal)
-            (window.get()->*signal)();
+            (window->sequence().*signal)();
         else if (step.startsWith(QStringLiteral("wait:")))
             Module1::Sleep(step.mid(5).toUInt());
         else

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-using Signal = void (frmTimer::*)();
+using Signal = void (Sequence::*)();
 using Plays = QList<RecordingSound::Play>;
 Q_DECLARE_METATYPE(Signal)
 
@@ -40,11 +40,11 @@ void TestBeepPatterns::pattern_data()
     QTest::addColumn<Plays>("plays");
     QTest::addColumn<qint64>("blockedMs");
 
-    QTest::newRow("BeepOnce") << &frmTimer::BeepOnce << Plays{beepAt(0)} << qint64(0);
-    QTest::newRow("BeepTwice") << &frmTimer::BeepTwice << Plays{beepAt(0), beepAt(500)} << qint64(500);
-    QTest::newRow("sonidofinal") << &frmTimer::sonidofinal
+    QTest::newRow("BeepOnce") << &Sequence::BeepOnce << Plays{beepAt(0)} << qint64(0);
+    QTest::newRow("BeepTwice") << &Sequence::BeepTwice << Plays{beepAt(0), beepAt(500)} << qint64(500);
+    QTest::newRow("sonidofinal") << &Sequence::sonidofinal
                                  << Plays{beepAt(1), beepAt(501), beepAt(1001)} << qint64(1001);
-    QTest::newRow("pause signal") << &frmTimer::PauseSignal
+    QTest::newRow("pause signal") << &Sequence::PauseSignal
                                   << Plays{{QStringLiteral("beep1.wav"), 1, T}} << qint64(0);
 }
 
@@ -59,7 +59,7 @@ void TestBeepPatterns::pattern()
     QVERIFY(f.sound.nowMs() < T);
     f.sound.sleep(quint32(T - f.sound.nowMs()));
 
-    (f.w().*signal)();
+    (f.w().sequence().*signal)();
 
     QCOMPARE(f.sound.plays(), plays);
     // The call returns when its last wait is over, right after its last play:

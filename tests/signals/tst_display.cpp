@@ -42,26 +42,26 @@ void TestDisplay::numberText()
     QFETCH(int, value);
     QFETCH(QString, text);
     WindowFixture f;
-    f.w().ShowNumber(qint16(value));
+    f.w().sequence().ShowNumber(qint16(value));
     QCOMPARE(f.number(), text);
 }
 
 void TestDisplay::showNumberKeepsColour()
 {
     WindowFixture f;
-    f.w().ShowNumber(12);
-    f.w().SetNumberColor(Green);
+    f.w().sequence().ShowNumber(12);
+    f.w().sequence().SetNumberColor(Green);
     QCOMPARE(f.number(), QStringLiteral(" 12"));
     QCOMPARE(f.numberColor(), Green);
-    f.w().ShowNumber(7);
+    f.w().sequence().ShowNumber(7);
     QCOMPARE(f.numberColor(), Green);
 }
 
 void TestDisplay::showCountdownLeavesLamps()
 {
     WindowFixture f;
-    f.w().SetLight(Green);
-    f.w().ShowCountdown(30, Yellow);
+    f.w().sequence().SetLight(Green);
+    f.w().sequence().ShowCountdown(30, Yellow);
     QCOMPARE(f.lamps(), QStringLiteral("green"));
     QCOMPARE(f.number(), QStringLiteral(" 30"));
     QCOMPARE(f.numberColor(), Yellow);
@@ -83,10 +83,10 @@ void TestDisplay::setLight()
     WindowFixture f;
     // From every lamp to every lamp, and twice in a row: always exactly one lit.
     for (LightColor from : {Red, Yellow, Green}) {
-        f.w().SetLight(from);
-        f.w().SetLight(LightColor(color));
+        f.w().sequence().SetLight(from);
+        f.w().sequence().SetLight(LightColor(color));
         QCOMPARE(f.lamps(), lit);
-        f.w().SetLight(LightColor(color));
+        f.w().sequence().SetLight(LightColor(color));
         QCOMPARE(f.lamps(), lit);
     }
 }
@@ -105,9 +105,9 @@ void TestDisplay::setLightIgnoresOtherValues()
     QFETCH(quint32, color);
     WindowFixture f;
     for (LightColor before : {Red, Yellow, Green}) {
-        f.w().SetLight(before);
+        f.w().sequence().SetLight(before);
         const QString lit = f.lamps();
-        f.w().SetLight(LightColor(color));
+        f.w().sequence().SetLight(LightColor(color));
         QCOMPARE(f.lamps(), lit);
     }
 }

@@ -11,7 +11,7 @@
 #include <QTest>
 
 using namespace toneanalysis;
-using Signal = void (frmTimer::*)();
+using Signal = void (Sequence::*)();
 using Tones = QList<Stretch>;
 Q_DECLARE_METATYPE(Signal)
 
@@ -142,11 +142,11 @@ void TestRealSound::patterns_data()
     QTest::addColumn<int>("blockedMs");
 
     const auto beep = [](double at) { return Stretch{at, BeepMs, BeepHz}; };
-    QTest::newRow("BeepOnce") << &frmTimer::BeepOnce << Tones{beep(0)} << 0;
-    QTest::newRow("BeepTwice") << &frmTimer::BeepTwice << Tones{beep(0), beep(500)} << 500;
-    QTest::newRow("sonidofinal") << &frmTimer::sonidofinal << Tones{beep(0), beep(500), beep(1000)} << 1001;
+    QTest::newRow("BeepOnce") << &Sequence::BeepOnce << Tones{beep(0)} << 0;
+    QTest::newRow("BeepTwice") << &Sequence::BeepTwice << Tones{beep(0), beep(500)} << 500;
+    QTest::newRow("sonidofinal") << &Sequence::sonidofinal << Tones{beep(0), beep(500), beep(1000)} << 1001;
     // The pause sound: a falling two-tone, well below the beep.
-    QTest::newRow("pause signal") << &frmTimer::PauseSignal << Tones{{0, 180, 660}, {180, 240, 440}} << 0;
+    QTest::newRow("pause signal") << &Sequence::PauseSignal << Tones{{0, 180, 660}, {180, 240, 440}} << 0;
 }
 
 // The window's signals through the real layer, with the program's sample
@@ -164,7 +164,7 @@ void TestRealSound::patterns()
     const Recording heard = m_server->record([&] {
         QElapsedTimer clock;
         clock.start();
-        (w.*signal)();
+        (w.sequence().*signal)();
         blocked = clock.elapsed();
     }, 700);
 

@@ -28,7 +28,7 @@ QStringList sent(QSignalSpy &spy)
 // The value's picture part agrees with what the widgets show.
 void checkMatchesWidgets(WindowFixture &f, const QByteArray &where)
 {
-    const VisibleScoreboard shown = f.w().visible();
+    const VisibleScoreboard shown = f.w().sequence().visible();
     QVERIFY2(shown.number == f.number(), where);
     QVERIFY2(shown.numberColor == f.numberColor(), where);
     QVERIFY2(QLatin1String(nameOf(shown.lamp)) == f.lamps(), where);
@@ -55,7 +55,7 @@ void TestVisibleScoreboard::followsWholeEnd()
     WindowFixture f;
     f.configure("2", "3", "1");
     settle();
-    QSignalSpy spy(&f.w(), &frmTimer::visibleChanged);
+    QSignalSpy spy(&f.w().sequence(), &Sequence::visibleChanged);
     f.w().onCmdStartClick();
     settle();
     QCOMPARE(sent(spy), QStringList{"red [  3] red AB | phase 0 running ends-ab, next preparation AB"});
@@ -133,14 +133,14 @@ void TestVisibleScoreboard::nextStageInEachMode()
     w.onCmdStartClick();
     QStringList seen;
     for (int n = 0; n < 30; ++n) {
-        const VisibleScoreboard shown = w.visible();
+        const VisibleScoreboard shown = w.sequence().visible();
         const QString stage = QStringLiteral("%1 %2: %3 %4")
                                   .arg(shown.phase)
                                   .arg(QLatin1String(nameOf(shown.run)), QLatin1String(nameOf(shown.next)),
                                        shown.nextLetters);
         if (seen.isEmpty() || seen.last() != stage)
             seen << stage;
-        if (w.running == 0)
+        if (w.sequence().state().running == 0)
             break;
         f.tick();
     }
@@ -151,18 +151,18 @@ void TestVisibleScoreboard::sentOnlyOnRealChange()
 {
     WindowFixture f;
     settle();
-    QSignalSpy spy(&f.w(), &frmTimer::visibleChanged);
+    QSignalSpy spy(&f.w().sequence(), &Sequence::visibleChanged);
     // Idle ticks and rewriting what is already shown send nothing.
     f.ticks(3);
-    f.w().ShowNumber(120);
-    f.w().SetLight(Red);
-    f.w().SetLight(LightColor(0));
+    f.w().sequence().ShowNumber(120);
+    f.w().sequence().SetLight(Red);
+    f.w().sequence().SetLight(LightColor(0));
     settle();
     QCOMPARE(spy.count(), 0);
     // Several changes in one event go out as one value.
-    f.w().ShowCountdown(7, Green);
-    f.w().SetLight(Green);
-    f.w().ShowLetters(false);
+    f.w().sequence().ShowCountdown(7, Green);
+    f.w().sequence().SetLight(Green);
+    f.w().sequence().ShowLetters(false);
     settle();
     QCOMPARE(sent(spy), QStringList{"green [  7] green CD | phase 0 idle ends-ab, next preparation AB"});
     // Choosing a mode is part of the value.
@@ -178,7 +178,7 @@ void TestVisibleScoreboard::pauseAndContinue()
     f.w().onCmdStartClick();
     f.ticks(3); // shooting, 5 in green
     settle();
-    QSignalSpy spy(&f.w(), &frmTimer::visibleChanged);
+    QSignalSpy spy(&f.w().sequence(), &Sequence::visibleChanged);
     // The request itself shows nothing; the next tick holds the pause.
     f.w().onCmdPauseClick();
     settle();
@@ -198,7 +198,7 @@ void TestVisibleScoreboard::finishShowsBannerAtOnce()
     f.w().onCmdStartClick();
     f.ticks(2);
     settle();
-    QSignalSpy spy(&f.w(), &frmTimer::visibleChanged);
+    QSignalSpy spy(&f.w().sequence(), &Sequence::visibleChanged);
     f.w().onCmdStopClick();
     settle();
     QCOMPARE(sent(spy), QStringList{"yellow [  1] yellow AB banner | phase 2 idle ends-ab, next preparation AB"});

@@ -87,7 +87,7 @@ QString WindowFixture::phaseLabel() const
 void WindowFixture::configure(const QString &prep, const QString &shoot, const QString &warn)
 {
     setTimes(prep, shoot, warn);
-    window->ApplySettings();
+    window->sequence().ApplySettings();
 }
 
 void WindowFixture::ticks(int count)

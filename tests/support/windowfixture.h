@@ -17,6 +17,8 @@ struct WindowFixture
     explicit WindowFixture(const ScreenMetrics &screen);
 
     frmTimer &w() { return *window; }
+    // The sequence's state, which the window shows.
+    SequenceState &state() { return window->sequence().state(); }
 
     // "red", "yellow", "green", or a list like "red+green" when several are lit.
     QString lamps() const;

@@ -172,11 +172,11 @@ void TestActivation::scoreboardTakesNoInputWhileTermsOpen()
     // Through the window system, where a modal window blocks the others.
     const QPoint start = w.CmdStart->mapTo(&w, w.CmdStart->rect().center());
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, start);
-    QCOMPARE(w.running, qint16(0));
+    QCOMPARE(w.sequence().state().running, qint16(0));
     terms.accept();
     QTRY_VERIFY(terms.window.isNull());
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, start);
-    QCOMPARE(w.running, qint16(1));
+    QCOMPARE(w.sequence().state().running, qint16(1));
 }
 
 void TestActivation::closingEitherWayLeavesScoreboardAlone_data()

@@ -6,8 +6,8 @@
 #include <optional>
 
 // The operator's commands. A footer click, a key, a console button and a remote
-// message all end in frmTimer::perform, which acts as the click on the command's
-// image would, and only while that image is offered in the command set now shown.
+// message all end in the window's perform, which acts as the click on the
+// command's image would, and only while the sequence offers the command.
 enum class Command {
     Start,  // the triangle: starts an end (applies an open panel first); idle set
     Pause,  // the two bars: requests a pause, or continues; running set

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signals/lightcolor.h"
+#include "engine/lightcolor.h"
 
 #include <QMetaType>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "signals/visiblescoreboard.h"
+#include "engine/visiblescoreboard.h"
 
 const char *nameOf(LightColor color)
 {

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "engine/command.h"
+#include "engine/phase.h"
+#include "engine/sequencesettings.h"
+#include "engine/sequencestate.h"
+#include "engine/visiblescoreboard.h"
+
+#include <QObject>
+
+#include <optional>
+
+class EndKind;
+class SequenceHost;
+
+// The scoreboard's sequence of ends, without a window: it holds the sequence
+// state and the settings, produces what the audience sees and which commands
+// are offered, and tells its observers by signals. It is driven by tick()
+// once a second, by the commands, and by the settings being applied. The
+// host lets pending events run and plays the sounds at the points the
+// one-thread design fixes.
+class Sequence : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Sequence)
+public:
+    // The two fixed sets of offered commands.
+    enum class CommandSet : quint8 { Idle, Running };
+
+    explicit Sequence(SequenceHost &host, QObject *parent = nullptr);
+    ~Sequence() override;
+
+    SequenceState &state() { return m_state; }
+    const SequenceState &state() const { return m_state; }
+    const SequenceSettings &settings() const { return m_settings; }
+    // The panel's values as now given; they act where the sequence reads them.
+    void setSettings(const SequenceSettings &settings);
+    // The host is gone: no tick acts and nothing more is sent.
+    void halt() { m_halted = true; }
+
+    // --- Driving (sequence.cpp, tick.cpp) -------------------------------------
+    // The idle scoreboard at load: the times read, red lamp, shooting time in red.
+    void becomeIdle();
+    // The tick from its pending-events step on: events, phase label, stop,
+    // pause signal, and one step of the chosen kind of end.
+    void tick();
+    CommandSet offered() const { return m_offered; }
+    // Whether the command is in the set offered now (Config with the idle set; Quit always).
+    bool isOffered(Command command) const;
+    // Performs a sequence command (Start, Pause, Next, Finish, PickUp) if it
+    // is offered; false if not, and for Config and Quit, which are the window's.
+    bool perform(Command command);
+    // The commands themselves, unchecked: each is what its click does.
+    void start();
+    void pause(); // requests a pause, or continues
+    void next();
+    void finish();
+    void pickUp();
+    // Choosing the warm-up starts the rotation afresh.
+    void warmupChosen();
+    // Applies the settings: times read, idle scoreboard, letters of the start-with pair.
+    void ApplySettings();
+    // End-of-sequence reset: beep, red lamp, times reloaded, flags cleared, idle set.
+    void StopSequence();
+    // Reads the three times, shows the shooting time, offers the idle set.
+    void LoadSettings();
+    // Re-reads shooting, warning and preparation times from the settings.
+    void ReloadTimes();
+
+    // --- What the audience sees (display.cpp, visible.cpp) --------------------
+    // Lights the lamp the colour selects; other values change nothing.
+    void SetLight(LightColor color);
+    // Writes the three-character number text; the colour stays.
+    void ShowNumber(qint16 value);
+    // Sets the number's colour, then writes its text.
+    void ShowCountdown(qint16 value, LightColor color);
+    // Sets the number's colour; the text stays.
+    void SetNumberColor(LightColor color);
+    // The text ShowNumber writes for `value`: "##0" right-aligned in three characters.
+    static QString NumberText(qint16 value);
+    // Writes the group letters: A and B when `ab`, otherwise C and D.
+    void ShowLetters(bool ab);
+    void ShowCentreBanner();
+    void HideCentreBanner();
+    // Takes over the picture another scoreboard shows (a follower's screen).
+    void showReceived(const VisibleScoreboard &shown);
+    // The picture as last written (number, colours, letters, banner).
+    const VisibleScoreboard &shown() const { return m_shown; }
+    // The whole value: the picture with the phase, run state, mode and what comes next.
+    VisibleScoreboard visible() const;
+
+    // --- Sound signals (sounds.cpp) -------------------------------------------
+    void BeepOnce();    // one beep
+    void BeepTwice();   // two beeps 500 ms apart
+    void sonidofinal(); // three beeps 500 ms apart: pick up arrows
+    void PauseSignal(); // the distinct pause sound
+    // Announces a signal, then has the host play it.
+    void signalSound(SoundSignal signal);
+
+    // --- The letters of the pair on the line (buildingsteps.cpp) --------------
+    void ShowFirstGroup();
+    void ShowSecondGroup();
+
+    // --- Building steps the kinds of end share (buildingsteps.cpp) ------------
+    void StartOfEnd();                // phase 0: first letters, two beeps, yellow lamp
+    void PreparationStep(Phase next); // shows the count in yellow; on to `next` after 1
+    void ShootingStep(qint16 &entered, bool relightGreen);
+    void ChangeOver(bool byAdvance);  // the first pair's turn ends: on to phase 3
+    void ClosingStep(bool toggleSwap); // the last shooting period ran out
+    void ClosingByAdvance(bool toggleSwap);
+    void FirstPreparation();          // phase 1: entry action and preparation step
+    void FirstShooting();             // phase 2 block of the two-pair kinds
+    void SecondPreparation();         // phase 3 block after its advance check
+    void SecondShooting(bool toggleSwap); // phase 4 block after its advance check
+    void ToggleSwapOrder();
+    // Lets pending events run inside the tick; false when the host is gone.
+    bool letPendingEventsRun();
+
+signals:
+    // The picture was written: sent at once, for the screen that draws it.
+    void shownChanged(const VisibleScoreboard &shown);
+    // What the audience sees changed; sent once the event that changed it is
+    // done, and only if the value then differs from the last one sent.
+    void visibleChanged(const VisibleScoreboard &shown);
+    // A sound signal starts; sent before it plays.
+    void soundSignalled(SoundSignal signal);
+    // The offered set changed between the idle set and the running set.
+    void offeredChanged();
+    // The phase as the tick's fourth step reads it, for the phase label.
+    void phaseLabelled(qint16 phase);
+
+private:
+    const EndKind &endKind() const;
+    void offer(CommandSet set);
+    void changeShown(const VisibleScoreboard &shown);
+    void scheduleVisibleRefresh();
+    void refreshVisible();
+    VisibleScoreboard::Run runState() const;
+    void fillNextStage(VisibleScoreboard &shown) const;
+
+    SequenceHost &m_host;
+    SequenceState m_state;
+    SequenceSettings m_settings;
+    VisibleScoreboard m_shown;
+    std::optional<VisibleScoreboard> m_lastSent;
+    CommandSet m_offered = CommandSet::Idle;
+    bool m_refreshPending = false;
+    bool m_halted = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/visiblescoreboard.h"
+
+#include <span>
+
+// One step of a beep pattern: wait (blocking, 0 for none), then start the file.
+struct SoundStep
+{
+    quint32 waitMs;
+    const char *file;
+};
+
+// The steps of a sound signal, in order.
+std::span<const SoundStep> soundPattern(SoundSignal signal);
