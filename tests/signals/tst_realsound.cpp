@@ -353,8 +353,8 @@ void TestRealSound::slowSinkLosesNoBeep_data()
     QTest::addColumn<bool>("busy"); // the sink kept running by a stream of silence
     for (const bool busy : {false, true}) {
         const char *sink = busy ? "busy sink" : "idle sink";
-        QTest::addRow("BeepTwice, %s", sink) << &frmTimer::BeepTwice << 2 << busy;
-        QTest::addRow("sonidofinal, %s", sink) << &frmTimer::sonidofinal << 3 << busy;
+        QTest::addRow("BeepTwice, %s", sink) << &Sequence::BeepTwice << 2 << busy;
+        QTest::addRow("sonidofinal, %s", sink) << &Sequence::sonidofinal << 3 << busy;
     }
 }
 
@@ -375,7 +375,7 @@ void TestRealSound::slowSinkLosesNoBeep()
     int latencyMs = -1;
     const Recording heard = m_server->record([&] {
         latencyMs = PulseServer::sinkLatencyMs();
-        (w.*signal)();
+        (w.sequence().*signal)();
     }, busy ? 1000 : IdleTailMs, busy ? 20 : IdleRecorderLatencyMs);
     error = m_server->setBusy(true);
     QVERIFY2(error.isEmpty(), qPrintable(error));
