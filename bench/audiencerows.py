@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The table's rows for what the audience sees and hears: the program on
 screen beside its floors, the breakdown of its seconds, sound against
 picture, and its CPU use seen from outside."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sound against picture: the program's beeps, recorded from the sound
 server's null sink, against the changes of the screen they go with, seen
 through X DAMAGE. Both are put on CLOCK_MONOTONIC: the X server stamps in

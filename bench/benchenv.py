@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The private surroundings of a benchmark run: X servers of fixed sizes with
 a window manager, a sound server whose only output is a null sink, and the
 facts about the machine that go with the figures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operator's console at work: CPU time of one tick and all the painting
 // it leads to, the scoreboard alone and then with the console open beside it,
 // over the same ends. The console's miniature repaints only when what the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The benchmark's rows for the operator's console: the CPU of a tick and all
 the painting it brings, the scoreboard alone and with the console open
 (tarvelon_bench console)."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Watches what changes on an X screen, from outside every program on it.
  *
  * Through the DAMAGE extension the X server reports each drawing into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing: how long the screen takes to show a new number. Only the number
 // changes, as in a counting second; the window repaints what changed.
 #include "measure.h"

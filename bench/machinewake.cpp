@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's own lateness: a bare thread that does nothing but sleep 5 ms
 // and read the clock. No program can wake more punctually than this, so it
 // is the floor under the tick lateness and the sound call's maximum.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark program. Each mode measures one thing and prints its figures
 // as RESULT lines; bench/run_bench.py runs the modes and prints the table.
 #include "measure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resident memory: after start-up, then across a thousand ends driven by
 // calling the tick with short times, each step painted as on screen.
 #include "measure.h"

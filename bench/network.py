@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Several screens through a broker: a mosquitto of the run's own on a free
 port of this machine, a leader (the benchmark build with --broker) counting
 a long shooting period, two followers, and beside them a scoreboard with no

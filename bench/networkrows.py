@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The table's rows for several screens through a broker (bench/network.py)."""
 
 FOLLOW_P99_MS = 20

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """On-screen timing: what the audience sees, and when. The program's
 benchmark build counts a long shooting period full screen; beside it, each
 on an X server of its own of the same size, run the floors: a bare X client

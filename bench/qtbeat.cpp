@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's own floor: the least a Qt Widgets program does to show a
 // count on the beat. One big label, full screen, whose text a precise
 // one-second timer sets; nothing else. What it shows on screen is what the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real program under Xvfb: its CPU use idle and while an end runs, and
 its resident memory, read from /proc. The operator's part (the terms of use,
 the footer's Start) is played with real pointer input through xdotool."""

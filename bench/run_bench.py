@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs every measurement of the benchmark against a built tree and prints
 one table of figures, with the machine it ran on.
 

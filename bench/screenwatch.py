@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reading what the screen watcher (tarvelon_damagewatch) and the benchmark
 build's notes (tarvelon_traced, TARVELON_TRACE) say, and setting each change
 of the screen against the beat it belongs to. All times are CLOCK_MONOTONIC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound call: how long Module1::sndPlaySoundA holds its caller, through
 // the real sound layer, against whatever sound server the environment names.
 #include "measure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A calibration sound whose moment is known: short clicks played through
  * the sound server, each with the CLOCK_MONOTONIC time at which the server
  * says its first sample plays. A recording of the same sink that hears the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, seen from outside as the audience sees it: from starting the
 // program to the red "120" of the idle scoreboard in the screen's pixels.
 // Also waits for a colour on screen for the driver script.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The benchmark's table: which figures it shows, in what units, against
 which goals."""
 

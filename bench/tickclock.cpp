@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tick timing: Timer1 and the window's own tick over a run of real seconds,
 // each tick's start measured against its one-second beat.
 #include "measure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tick cost: CPU time of one call of the window's tick in each kind of step,
 // and of the repaint that follows it. The sounds are stubbed, so a change of
 // stage costs what the program does, not the wait between two beeps.

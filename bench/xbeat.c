@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The floor under any X program that changes the screen once a second: a
  * bare X client, no toolkit, that sleeps to each beat and fills a rectangle
  * in the other of two colours. Whatever lateness it shows on screen is the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian package of Tarvelon, built with `cpack -G DEB` in a build folder
 # configured with -DCMAKE_INSTALL_PREFIX=/usr.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: ParseSeconds must read every text exactly as the
 // reference model does, and must never crash, hang or touch memory it does
 // not own (the target is built with AddressSanitizer and UBSan).

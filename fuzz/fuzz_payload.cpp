@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the reader of everything that arrives from the broker.
 // It must never crash, hang or touch memory it does not own (the target is
 // built with AddressSanitizer and UBSan), and what it accepts must be exactly

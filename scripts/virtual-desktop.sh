@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A virtual desktop for a machine without a display: an X server (Xvfb) at
 # 1024x768 (or $DESKTOP_SIZE) with the openbox window manager. Sourced by scripts/run and by the
 # test that starts the program as scripts/run does (tests/firststart).

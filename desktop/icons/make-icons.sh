@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the hicolor icons of the desktop entry into SIZExSIZE/ folders next to
 # this script, or under OUT_DIR when one is given (to compare with the committed
 # ones). 16 and 32 px are the two frames of the program's own window icon;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws Tarvelon's pictures (icon, banner, buttons, pointer) next to this script.
 # Needs ImageMagick 6 (convert) and awk. Re-running gives identical files.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes Tarvelon's two sample sounds next to this script. Needs SoX.
 # Re-running gives identical files (no dither, no random noise).
 #   beep.wav   every beep: 1000 Hz, 280 ms, with a little 2nd and 3rd harmonic

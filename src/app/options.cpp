@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: Qt's parser for the options, and the checks that make a
 // bad one an error before any window is made.
 #include "options.h"

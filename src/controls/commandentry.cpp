@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one entry that performs the operator's commands in the window.
 #include "mainwindow/frmtimer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operator's footer commands: each click hands its command to the sequence.
 #include "mainwindow/frmtimer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration panel: opening, closing and applying it.
 #include "mainwindow/frmtimer.h"
 

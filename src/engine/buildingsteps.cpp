@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps every kind of end is built from, and the letters of the pair on the line.
 #include "engine/sequence.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the audience sees: the lamps, the countdown number, the letters and
 // the centre banner, written into one value that the screen draws.
 #include "engine/sequence.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequence's commands, settings and the resets they share with the kinds of end.
 #include "engine/sequence.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound signals: announced to the observers first, then played by the
 // host, which holds the thread for the pattern's waits.
 #include "engine/sequence.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequence's part of the one-second tick.
 #include "engine/sequence.h"
 

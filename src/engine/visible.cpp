@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole value of what the audience sees, and the signal that sends it on change.
 #include "engine/sequence.h"
 

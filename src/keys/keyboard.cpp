@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard: the key table while the panel is hidden, Return in the open
 // panel, and the key legend over the footer.
 #include "mainwindow/frmtimer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scoreboard's keys: letters for a keyboard, and the keys a presenter's
 // remote sends (Page Down, Page Up, F5 and Shift+F5, B or period).
 #include "keymap.h"

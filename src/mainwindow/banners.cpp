@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The footer banner that covers the commands, as the pointer moves; the centre
 // banner shown when an end is over is the sequence's (drawn in draw.cpp).
 #include "frmtimer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display frame: group letters, lamps and the countdown on black.
 #include "frmtimer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The footer frame: the operator's command images under the footer banner.
 #include "frmtimer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration panel: the three times and the start-with option group.
 #include "frmtimer.h"
 

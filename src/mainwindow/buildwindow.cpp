@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creation of the main window and the helpers its build steps share.
 #include "frmtimer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing what the sequence shows. Leader and follower alike draw through here.
 #include "frmtimer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A follower's screen: the scoreboard of another Tarvelon, shown from the
 // value its leader publishes, with nothing the operator would use.
 #include "frmtimer.h"

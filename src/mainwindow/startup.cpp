@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The load step: fitting the window to the screen and the idle scoreboard.
 #include "frmtimer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-second tick: the footer banner and the clock, then the sequence's
 // steps from the pending events on.
 #include "frmtimer.h"

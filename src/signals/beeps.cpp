@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound signals' patterns, played through the platform's two calls. Each
 // play returns at once; only the waits between them block.
 #include "mainwindow/frmtimer.h"

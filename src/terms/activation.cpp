@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's activation step: the terms of use, once per run.
 #include "mainwindow/frmtimer.h"
 

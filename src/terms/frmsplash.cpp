@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creation of the terms-of-use window: its frame, its controls and the five
 // paragraphs of the conditions.
 #include "frmsplash.h"

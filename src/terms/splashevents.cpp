@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the terms-of-use window does: its load, the acceptance box, the close
 // button, and its showing over the scoreboard.
 #include "frmsplash.h"

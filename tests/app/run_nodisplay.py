@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real program with no display it can use: no DISPLAY at all, and a
 DISPLAY that nobody serves. What needs no display (help, version, a bad
 option) is answered as usual; a start gets one line that says there is no

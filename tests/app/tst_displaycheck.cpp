@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check made before Qt starts: which settings mean X11 and nothing else,
 // and the one line a start gets when that X server cannot be reached.
 #include "app/displaycheck.h"

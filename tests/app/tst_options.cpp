@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: options read against the screens there are, and every
 // option that cannot be followed refused with one line and status 2.
 #include "app/options.h"

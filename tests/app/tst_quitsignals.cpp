@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM and SIGINT: caught while the handler object lives and acted on from
 // the event loop, never inside the signal handler; the actions the signals had
 // before come back when it goes.

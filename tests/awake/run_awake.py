@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The screen kept awake, on the real parts: each scoreboard on an Xvfb of its
 own (with openbox) whose screen saver blanks after 2 s without input, and a
 private session bus with a stand-in org.freedesktop.ScreenSaver service

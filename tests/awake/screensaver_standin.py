@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A stand-in for a desktop's org.freedesktop.ScreenSaver service on the bus
 in DBUS_SESSION_BUS_ADDRESS: every Inhibit and UnInhibit is appended to LOG
 as one line of JSON, and READY is created once the name is owned.

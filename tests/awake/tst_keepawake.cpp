@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the screen awake: held exactly while the scoreboard is shown, let
 // go once when it goes; the real inhibitors find nothing to talk to here
 // (offscreen, no session bus) and stay silent.

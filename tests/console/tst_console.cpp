@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operator's console: its buttons offered exactly when the footer offers
 // the command, a console click acting as the footer click, its fields editing
 // the panel, its miniature and words following what the audience sees, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one entry for commands: a command acts as the click on its image does,
 // and only while that image is offered in the command set now shown.
 #include "engine/command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The footer commands: Start, Pause/continue, Finish, Next and Pick up arrows,
 // between ticks and while a tick lets pending events run.
 #include "mainwindow/toolkit/imagecontrol.h"

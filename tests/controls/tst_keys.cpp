@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard: keys reach the scoreboard through its window as a person's
 // typing does. While the panel is hidden the key table drives the commands,
 // and the hidden panel's boxes and options never take a key; while it is open

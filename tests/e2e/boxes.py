@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Where the idle scoreboard's parts lie on a screenshot, found by their
 colours: the count's pure red, the lit red lamp's darker red, and the yellow
 of the two letters, each as the smallest box around its pixels above the

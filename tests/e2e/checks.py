@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Named checks, printed as they are made and summed up at the end. Checks
 that listen to the sound server carry the "sound" tag so a silent program is
 easy to tell apart from a wrong one."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The operator's commands during a second end (which starts with C and D):
 Pause and continue, Finish, then Pick up arrows while idle."""
 

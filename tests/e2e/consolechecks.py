@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The scoreboard driven from the operator's console with real clicks: its
 buttons offered exactly as the footer offers the commands, a refused click
 changing nothing, an end run and its commands given from the console, the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The operator's console as a screenshot shows it: where its miniature and
 its five command buttons are, which buttons are enabled, and what the
 miniature shows, read the way the scoreboard is read (reader.py), with the

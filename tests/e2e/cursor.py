@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The pointer's current picture on an X display, read through the XFixes
 extension (screenshots never show the pointer)."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private desktop for driving the program: an X server with a window
 manager, and a sound server whose only output is a null sink.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One whole standard end with preparation 2, shooting 3, warning 1 and "AB":
 the states the audience sees tick by tick, and the beeps it hears."""
 

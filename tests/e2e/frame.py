@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Screenshots of the whole X screen, read straight from `xwd` output.
 
 Only the few regions the checks look at are ever decoded; the sampling

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The operator's hands: real pointer and keyboard input through XTEST, used
 the way a person uses the scoreboard."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The frame every end-to-end driver runs in: a private folder, sound server and
 recorder, a deadline, one failing step never hiding the others, and the summary
 with the logs kept when something failed."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The operator's keyboard: real key presses through XTEST to the focused
 window, with the pointer left where it is."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The scoreboard driven from the keyboard alone: the references learnt and the
 panel set by keys, a whole end started by a key under the footer banner, an
 end run from a presenter's four keys, Escape and a held key, the key legend,

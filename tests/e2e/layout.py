@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Where the scoreboard's parts should be on a screen of a given size, in
 screen pixels, worked out from the window's design in twips (15 per pixel)
 the same way the program places its controls: each control at its own

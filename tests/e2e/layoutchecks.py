@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The idle scoreboard right after start-up, measured on the screen: the red
 lamp alone at its place, the shooting time in red, A and B in yellow, the
 footer banner over the commands, the footer and the close image where the

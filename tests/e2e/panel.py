@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Using the configuration panel: opening it with the cog, typing into its
 boxes, closing it with the cog or its red cross. Closing it shows the typed
 shooting time on the scoreboard, which is how the reader learns what each

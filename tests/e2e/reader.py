@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns a screenshot into what an onlooker would say the scoreboard shows."""
 
 from collections import namedtuple

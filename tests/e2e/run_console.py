@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end run of the operator's console: the real program started with
 --console on a private X server cut into two monitors (the scoreboard on one,
 the console on the other, as on a laptop wired to a projector) and a private

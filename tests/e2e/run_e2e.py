@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end run of the real program on a private X server and sound server,
 driven with real pointer and keyboard input and observed only from outside:
 screenshots and a recording of the sound output.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end run of the keyboard: the real program on a private X server and
 sound server, driven by real key presses (only the terms of use are answered
 with the pointer, and the pointer's own checks move it at the end), observed

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The scoreboard on desktops that scale. A projector shows the same board
 whatever the laptop's scaling, so on every (screen size, scaling) of the table
 the real program must start and lay the idle board out on the screen's own

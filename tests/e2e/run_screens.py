@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The scoreboard on a chosen screen. The real program runs on a private X
 server whose screen is cut into two monitors of different sizes (xrandr
 --setmonitor), which Qt reports as two screens, and is observed from outside:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A projector unplugged and plugged back in the middle of an end. The real
 program runs with --screen PROJECTOR on an X screen cut into a projector
 (1024x768) and a laptop's screen (800x600); the projector's monitor is taken

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reading the scoreboard off a screenshot: which lamps are lit, the
 countdown's digits and colour, the group letters, the banners, the footer
 images and the configuration panel.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Takes the pictures used by the README: the idle scoreboard at 1024x768, or
 with --console the operator's console on a second monitor while an end
 runs (started from the keyboard, two seconds into its preparation).

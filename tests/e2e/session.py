@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One run of the program on a private desktop of a given size: starting it
 from a working folder that holds the two sound files, getting past the
 terms-of-use window, and closing it with its own close image."""

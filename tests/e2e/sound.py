@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Listening to the null sink: a recording of its monitor, with each chunk's
 arrival time noted so that sample positions map onto the driver's clock, and
 the onsets of the tones found in it."""

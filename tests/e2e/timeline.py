@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """From a log of screenshots to the ordered list of states the scoreboard
 went through, and from a list of tones to the beep patterns.
 

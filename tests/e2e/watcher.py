@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A thread that takes screenshots back to back, keeps the latest one for the
 operator, and, while asked to, logs what the scoreboard shows in each."""
 

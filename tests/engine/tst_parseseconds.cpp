@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a configured time is read from the panel's text.
 #include "engine/parseseconds.h"
 

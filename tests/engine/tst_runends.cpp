@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard ends: the timeline of an end, the advance in every phase, and the
 // alternation of the pair that starts.
 #include "mainwindow/toolkit/imagecontrol.h"

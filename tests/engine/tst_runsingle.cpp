@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Without ends": one group, no change-over, and Next restarting the end.
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "support/endtimeline.h"

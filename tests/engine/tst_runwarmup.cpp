@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Warmup two ends": fixed letters, and the rotation of the scoring ends that follow.
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "support/endtimeline.h"

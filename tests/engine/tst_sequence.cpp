@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequence of ends with no window at all: the same timelines the
 // scoreboard shows, the events that land inside a tick, the settings read at
 // their moments, and the commands offered.

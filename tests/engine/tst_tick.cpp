@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-second tick: its labels, its order of steps, and the beat of Timer1.
 #include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/imagecontrol.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program as scripts/run does on a machine without a display, each
 # time on a fresh X server with openbox, and requires the scoreboard with the
 # whole red "120" on a screenshot once the terms of use are accepted:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for a window manager caught starting up: it takes over the
 // management of the screen's windows, lets the first window that asks to be
 // mapped go unanswered, and leaves, so that request is lost as a window

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Says whether a screenshot of the idle scoreboard shows the whole red "120".
 
 Usage: scoreboard-shot.py SHOT.ppm [REFERENCE.ppm]

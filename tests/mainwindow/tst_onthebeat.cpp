@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number on its beat: the beat sends the new number to the screen before
 // it returns to the event loop, instead of leaving the repaint queued behind
 // whatever else waits there; a new number repaints only what changes, and

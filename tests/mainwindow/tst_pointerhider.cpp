@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer hides once it has rested over the scoreboard for three seconds,
 // and comes back at its next move with the shape it had.
 #include "mainwindow/toolkit/framecontrol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scoreboard on a desktop that scales: laid out on the screen's own
 // pixels, so the board of a 1920x1080 screen is the same at every scale.
 #include "mainwindow/nativescreensize.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The load: the window fitted to the screen at any dots per inch, the countdown
 // adapted to the four known sizes, and the idle scoreboard.
 #include "mainwindow/toolkit/beattimer.h"

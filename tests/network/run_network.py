@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Several screens through a real broker: a mosquitto of the test's own on a
 free port, with the club's access list from docs/mosquitto; a leader and two
 followers, each on its own X server with a window manager; commands sent

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A broker with TLS and passwords: a throwaway CA and server certificates
 made with openssl in the test's own folder, one mosquitto with three TLS
 listeners on free ports (a certificate for localhost from that CA, one from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A follower's side of the link, fed as the broker would feed it: the picture
 // comes from the leader's scoreboard, sounds play once, and the "no connection"
 // note follows the leader's and the broker's presence.

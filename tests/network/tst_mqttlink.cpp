@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The broker link's thread outliving the link: a host-name lookup that hangs
 // past the link's goodbye must find nothing freed when it comes back.
 #include "network/mqttlink.h"

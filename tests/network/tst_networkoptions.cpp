@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Broker addresses, hall names and credentials: what is accepted and why the
 // rest is refused before anything connects.
 #include "network/brokeraddress.h"

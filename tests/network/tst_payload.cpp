@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one reader of everything that arrives from the broker: what the leader
 // sends comes back unchanged, and anything else is refused as a whole.
 #include "network/payload.h"

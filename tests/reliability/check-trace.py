@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads an strace log of one whole run of the scoreboard and fails on anything
 that reaches outside the program: a file opened for writing or created, a
 folder made, a file removed or renamed, another program started, a socket

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the audience sees and hears on each tick of an end that runs to its
 close, in each mode, written from the sequence's rules: each pair's
 preparation counted down in yellow, its shooting in green down to the warning

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The end-to-end suite's recording of the null sink, for runs of hours: it
 keeps only the sound not yet judged, and puts each sample on the clock by
 the chunks that arrived near it, so that a stretch the sound server dropped

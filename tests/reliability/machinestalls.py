@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The machine's own stalls over a run, as the witness (stallwatch.c) reports
 them: the spans in which a processor did not run a thread that was ready.
 The program's threads may be on any processor, so a tick or a beep that comes

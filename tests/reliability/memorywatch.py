@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program's memory over a long run, read from /proc every few seconds:
 its resident size and the resident part of its heap."""
 

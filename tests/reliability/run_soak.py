@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A soak of the real program on the real parts: ends run back to back for
 minutes or hours on a private X server (Xvfb with openbox) and sound server
 (a PulseAudio null sink), in every mode, with short times typed into the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A cheap watcher of the scoreboard, for runs of hours: the X server's DAMAGE
 reports (read live from the screen watcher program) say when something was
 drawn where the audience looks, and only then is a screenshot taken and read.

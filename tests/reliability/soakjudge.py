@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Judging a long run of ends on the real parts against the model of each end:
 every state the audience should see, each on its own tick (no tick lost);
 the seconds shown against the wall clock; the ticks of the whole run on one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A witness of the machine's own stalls. One thread per processor, each held
  * to its processor, wakes every 2 ms; a wake-up more than 5 ms late means
  * that a thread ready to run there was not run for that long (the host of a

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The soak's judge on made-up runs: a tick or a beep late by the program
 fails its check, and the machine's own stalls are taken off only where they
 fall between the beat and what was seen or heard."""

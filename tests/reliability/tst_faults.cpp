@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Operator input at the worst moments: the close image clicked while a tick
 // lets pending events run (its own step, or a closing step), and a megabyte
 // pasted into a time box before the panel is closed (the box keeps the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ParseSeconds against the fuzzer's independent reference model, on texts the
 // fuzzer cannot reach (its inputs stay below 4 KB): megabyte numbers whose
 // exponent brings them back into range, and long digit runs next to a half.

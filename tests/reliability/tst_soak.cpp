@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Twelve hours of simulated use: the real scoreboard driven tick by tick
 // through a seeded random mix of everything an operator can do. After every
 // event what it shows (lamp, number, its colour, letters, commands, phase

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real sound layer under faults: no sound server when the program starts,
 // the server killed and started again in the middle of an end, and a
 // "beep.wav" that is missing, empty, cut short, not a WAV or very large.

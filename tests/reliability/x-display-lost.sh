@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The X server the scoreboard runs on dies (killed outright), once while the
 # scoreboard is idle and once while an end runs and beeps: the program must
 # end by itself, with an exit status of its own, never killed by a signal

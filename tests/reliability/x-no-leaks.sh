@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One whole run of the scoreboard under strace: start-up, the terms of use,
 # Pick up arrows, an end started with its beeps, and the close image. The
 # trace must show no file written or created, no other program started and no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The screen under a running scoreboard is switched off, shrunk and restored
 # (Xvfb's RandR): the program must not crash, and its one-second tick must go
 # on counting down afterwards, which shows as a changing scoreboard.

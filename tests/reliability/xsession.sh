@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shell helpers for the tests that run the real program on a virtual display:
 # a private X server with a window manager, an optional private sound server,
 # and the operator's hand on the scoreboard at 1024x768. Sourced, not run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four sound signals, as the sound layer sees them: which file is played,
 // with which flags, and when, on the stand-in's virtual clock.
 #include "support/windowfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown text and the three lamps.
 #include "support/windowfixture.h"
 

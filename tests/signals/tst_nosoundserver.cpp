@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a working sound server every signal stays silent and on time: each
 // play returns at once with 0, the patterns keep their waits, and the program
 // prints nothing. Each case runs in a process of its own, as the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which sounds a new one cuts off, on a virtual clock: only one that by the
 // clock still plays; one whose length has passed since its call is left to a
 // slow sound path to play whole. And the length of a WAV file from its header.

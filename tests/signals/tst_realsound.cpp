@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound layer against a real sound server: a private PulseAudio server
 // whose null sink is recorded, so the tests hear what the audience would.
 // A null sink adds its own, varying latency, so only what is heard, its

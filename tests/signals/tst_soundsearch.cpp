@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a sound's bare name is looked for: the first folder that has it wins,
 // and the disk is asked again at every call.
 #include "signals/soundplayer.h"

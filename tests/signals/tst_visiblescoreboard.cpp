@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one value of what the audience sees: it follows every change of the
 // screen, matches the widgets, and is sent only when it really changes.
 #include "mainwindow/toolkit/imagecontrol.h"

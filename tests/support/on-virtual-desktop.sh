@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program on a virtual desktop of its own (Xvfb of $DESKTOP_SIZE
 # with openbox) on Qt's X11 platform, and gives back its exit status.
 # Usage: on-virtual-desktop.sh PROGRAM [ARGUMENTS...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "recordingsound.h"
 
 qint32 RecordingSound::play(const char *name, quint32 flags)

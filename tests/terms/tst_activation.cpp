@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scoreboard's activation step: the terms of use shown once per run,
 // modally and without an owner, while the one-second tick goes on.
 #include "support/windowfixture.h"

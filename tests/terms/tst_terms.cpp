@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terms-of-use window on its own: the composed conditions, the acceptance
 // box, the close button, the keyboard order and the two ways of closing it.
 #include "terms/frmsplash.h"
