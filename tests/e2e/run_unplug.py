@@ -110,32 +110,25 @@ def board_covers(op, monitor):
 
 
 def unplugged_end(procs, env, args, checks, recorder):
-    group = "projector unplugged"
     desktop, app, op = start(procs, env, args, "unplug", [])
     try:
         time.sleep(0.5)
         started = time.monotonic()
         op.xdotool("key", "s")
         time.sleep(3)
-        unplug(desktop.env)
-        shot = os.path.join(args.root, "laptop.ppm")
-        checks.check(group, "the scoreboard fills the laptop's screen, laid out for 800x600",
-                     wait_laid_out(desktop.env, LAPTOP, shot, 800, 600))
-        covers, where = board_covers(op, LAPTOP)
-        checks.check(group, "the scoreboard's window is the laptop screen's size and place",
-                     covers, "at %s" % (where,))
-        checks.check(group, "the count goes on there",
-                     counting(desktop.env, LAPTOP, args.root, "laptop"))
-        plug_in(desktop.env)
-        group = "projector back"
-        shot = os.path.join(args.root, "projector.ppm")
-        checks.check(group, "the scoreboard fills the projector again, laid out for 1024x768",
-                     wait_laid_out(desktop.env, PROJECTOR, shot, 1024, 768))
-        covers, where = board_covers(op, PROJECTOR)
-        checks.check(group, "the scoreboard's window is the projector's size and place",
-                     covers, "at %s" % (where,))
-        checks.check(group, "the count goes on there",
-                     counting(desktop.env, PROJECTOR, args.root, "projector"))
+        moves = ((unplug, "projector unplugged", LAPTOP, "the laptop's screen"),
+                 (plug_in, "projector back", PROJECTOR, "the projector"))
+        for move, group, monitor, where_to in moves:
+            move(desktop.env)
+            shot = os.path.join(args.root, monitor.name + ".ppm")
+            checks.check(group, "the scoreboard fills %s, laid out for %dx%d"
+                         % (where_to, monitor.width, monitor.height),
+                         wait_laid_out(desktop.env, monitor, shot, monitor.width, monitor.height))
+            covers, where = board_covers(op, monitor)
+            checks.check(group, "the scoreboard's window is %s's size and place" % where_to,
+                         covers, "at %s" % (where,))
+            checks.check(group, "the count goes on there",
+                         counting(desktop.env, monitor, args.root, monitor.name))
         time.sleep(max(0.0, started + PREPARATION + 3 - time.monotonic()))
         check_beeps(recorder, checks, started, app)
     finally:

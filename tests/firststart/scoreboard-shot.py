@@ -11,31 +11,15 @@ With a REFERENCE, the display above the footer must also equal it pixel for
 pixel. The screenshot may be of any size the scoreboard adapts to (a crop of
 one monitor, say). Exits 0 when all holds, else 1 with the reason."""
 
+import os
 import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from boxes import read_ppm  # noqa: E402
 
 FOOTER_MARGIN = 128  # the footer lies below this many rows from the bottom (640 at 768)
 FIGURES = {(1, 1): "1", (1, 3): "2", (2, 2): "0"}
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields, at = [], 0
-    while len(fields) < 4:  # magic, width, height, maximum; '#' comments skipped
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise ValueError(path + " is not an 8-bit binary PPM")
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[at + 1:at + 1 + width * height * 3]
 
 
 def footer_top(height):
