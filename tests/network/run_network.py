@@ -203,6 +203,16 @@ def wait_for(test, timeout):
     return None
 
 
+def just_after_tick(recorder, since):
+    """Sleeps until 50 ms after one of the leader's ticks, which the first
+    beep it sounded after `since` marks."""
+    first = next((t.start for t in recorder.tones() if t.start >= since), None)
+    if first is None:
+        raise RuntimeError("the leader sounded no beep to set the ticks by")
+    now = time.monotonic()
+    time.sleep((first + 0.05 - now) % 1.0)
+
+
 def check_options(checks, program, root, env):
     group = "options"
     loose = os.path.join(root, "loose-credentials")
@@ -343,7 +353,10 @@ def run(checks, program, root, procs):
     broker.publish("operator", b"start")
     time.sleep(4.0)
     broker.publish("operator", b"pause")
-    time.sleep(2.5)
+    time.sleep(2.0)
+    # Continued early in a second, so that its beep and the next tick's stand
+    # apart on both screens, broker's delay or not.
+    just_after_tick(heard[0], started)
     broker.publish("operator", b" pause\n")
     over = wait_for(lambda: lead.reader.centre_banner(leader.latest), END_TICKS + 10)
     checks.check(group, "the end runs to its close", over)
