@@ -386,9 +386,22 @@ void TestRealSound::slowSinkLosesNoBeep()
     Tones expected;
     for (int i = 0; i < beeps; ++i)
         expected << Stretch{500.0 * i, BeepMs, BeepHz};
-    const QString mismatch = matchTones(heard.tones(), expected);
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    QVERIFY2(near(heard.loudMs(), totalMs(expected), SpacingToleranceMs), qPrintable(describe(heard.sounds())));
+    if (busy) {
+        const QString mismatch = matchTones(heard.tones(), expected);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY2(near(heard.loudMs(), totalMs(expected), SpacingToleranceMs),
+                 qPrintable(describe(heard.sounds())));
+        return;
+    }
+    // An idle sink gives each new stream its own latency, the later ones
+    // shorter as it wakes, so beeps called 500 ms apart may come out closer,
+    // even overlapping. None may be lost: a beep cut off before it was heard
+    // leaves one beep's worth of sound; here there must be nearly all of them.
+    const double loudMs = heard.loudMs();
+    QVERIFY2(loudMs >= (beeps - 0.5) * BeepMs && loudMs <= totalMs(expected) + SpacingToleranceMs,
+             qPrintable(describe(heard.sounds())));
+    for (const auto &tone : heard.tones())
+        QVERIFY2(near(tone.hz, BeepHz, BeepHz / 10), qPrintable(describe(heard.tones())));
 }
 
 int main(int argc, char *argv[])
