@@ -97,24 +97,9 @@ void TestSequence::endLengths()
 
 void TestSequence::advanceInStandardEnds_data()
 {
-    QTest::addColumn<int>("ticksBefore");  // ticks after Start before Next
-    QTest::addColumn<QString>("atAdvance"); // screen right after the tick that acts
-    QTest::addColumn<QString>("heardThen");
-    QTest::addColumn<int>("phaseThen");
-    QTest::addColumn<int>("swapThen");
-    QTest::addColumn<QString>("nextTick"); // screen after one more tick
-
-    // Preparation 3, shooting 4, warning 1.
+    addStandardAdvanceRows();
     QTest::newRow("before the first tick") << 0 << "red [  3] yellow AB" << "beep@0 beep@500" << 3 << 0
                                            << "yellow [  3] yellow CD";
-    QTest::newRow("first preparation") << 1 << "red [  3] yellow AB" << "" << 3 << 0
-                                       << "yellow [  3] yellow CD";
-    QTest::newRow("first shooting") << 4 << "red [  3] yellow AB" << "" << 3 << 0
-                                    << "yellow [  3] yellow CD";
-    QTest::newRow("second preparation") << 10 << "red [  4] red CD" << "beep@0" << 5 << 1
-                                        << "red [  4] red CD";
-    QTest::newRow("second shooting") << 13 << "red [  4] red CD" << "beep@0" << 5 << 1
-                                     << "red [  4] red CD";
 }
 
 void TestSequence::advanceInStandardEnds()

@@ -70,6 +70,28 @@ inline const QList<TimelineTick> &singleEnd()
     return rows;
 }
 
+// The columns and rows of Next given in each stage of a standard end with
+// preparation 3, shooting 4, warning 1: ticks after Start before Next, the
+// screen right after the tick that acts, what it sounds, the phase and
+// rotation then, and the screen after one more tick.
+inline void addStandardAdvanceRows()
+{
+    QTest::addColumn<int>("ticksBefore");
+    QTest::addColumn<QString>("atAdvance");
+    QTest::addColumn<QString>("heardThen");
+    QTest::addColumn<int>("phaseThen");
+    QTest::addColumn<int>("swapThen");
+    QTest::addColumn<QString>("nextTick");
+    QTest::newRow("first preparation") << 1 << "red [  3] yellow AB" << "" << 3 << 0
+                                       << "yellow [  3] yellow CD";
+    QTest::newRow("first shooting") << 4 << "red [  3] yellow AB" << "" << 3 << 0
+                                    << "yellow [  3] yellow CD";
+    QTest::newRow("second preparation") << 10 << "red [  4] red CD" << "beep@0" << 5 << 1
+                                        << "red [  4] red CD";
+    QTest::newRow("second shooting") << 13 << "red [  4] red CD" << "beep@0" << 5 << 1
+                                     << "red [  4] red CD";
+}
+
 // Ticks until the sequence stops running; the number of ticks it took.
 template <typename Fixture>
 int ticksUntilIdle(Fixture &f, int limit = 1000)
