@@ -2,6 +2,8 @@
 // The display frame: group letters, lamps and the countdown on black.
 #include "frmtimer.h"
 
+#include "mainwindow/builtlayout.h"
+
 #include "mainwindow/toolkit/countdisplay.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
@@ -42,11 +44,11 @@ void frmTimer::buildDisplay()
     m_twips.place(Label1, 9840, 90, 4035, 975);
     Label1->hide();
 
-    LblLetra1 = makeLabel(FraPrincipal, QStringLiteral("A"), arial, 180, true);
+    LblLetra1 = makeLabel(FraPrincipal, QStringLiteral("A"), arial, BuiltLayout::LetterPoints, true);
     setColors(LblLetra1, 0x00FFFF, 0x000000);
     m_twips.place(LblLetra1, 90, 0, 2595, 4110);
 
-    LblLetra2 = makeLabel(FraPrincipal, QStringLiteral("B"), arial, 180, true);
+    LblLetra2 = makeLabel(FraPrincipal, QStringLiteral("B"), arial, BuiltLayout::LetterPoints, true);
     setColors(LblLetra2, 0x00FFFF, 0x000000);
     m_twips.place(LblLetra2, 0, 4170, 2595, 4110);
 
@@ -54,7 +56,7 @@ void frmTimer::buildDisplay()
         auto *lamp = new ShapeControl(FraPrincipal);
         lamp->setSolidFill(fromBgr(color));
         lamp->setBorder(fromBgr(color), 1);
-        m_twips.place(lamp, 3000, top, 3825, 4035);
+        m_twips.place(lamp, BuiltLayout::LampLeft, top, BuiltLayout::LampWidth, BuiltLayout::LampHeight);
         lamp->setVisible(shown);
         lamp->lower();
         return lamp;
@@ -64,8 +66,8 @@ void frmTimer::buildDisplay()
     Shpverde = makeLamp(0x00C000, 4920, false);
 
     LblNumeros = new CountDisplay(QStringLiteral("000"), FraPrincipal);
-    setTextStyle(LblNumeros, arial, 339.75F, true);
+    setTextStyle(LblNumeros, arial, BuiltLayout::NumberPoints, true);
     LblNumeros->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColors(LblNumeros, 0x00FFFF, 0x000000);
-    m_twips.place(LblNumeros, 7230, 1080, 16170, 7590);
+    m_twips.place(LblNumeros, BuiltLayout::NumberLeft, BuiltLayout::NumberTop, 16170, 7590);
 }

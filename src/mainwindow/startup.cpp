@@ -2,6 +2,7 @@
 // The load step: fitting the window to the screen and the idle scoreboard.
 #include "frmtimer.h"
 
+#include "mainwindow/builtlayout.h"
 #include "mainwindow/toolkit/beattimer.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
@@ -100,16 +101,16 @@ void frmTimer::adaptCountdownToScreen()
 
 void frmTimer::restoreBuiltCountdown()
 {
-    // The values buildDisplay gives them.
-    m_twips.setFontPoints(LblNumeros, 339.75F);
-    m_twips.setTop(LblNumeros, 1080);
-    m_twips.setLeft(LblNumeros, 7230);
-    m_twips.setFontPoints(LblLetra1, 180);
-    m_twips.setFontPoints(LblLetra2, 180);
+    using namespace BuiltLayout;
+    m_twips.setFontPoints(LblNumeros, NumberPoints);
+    m_twips.setTop(LblNumeros, NumberTop);
+    m_twips.setLeft(LblNumeros, NumberLeft);
+    m_twips.setFontPoints(LblLetra1, LetterPoints);
+    m_twips.setFontPoints(LblLetra2, LetterPoints);
     for (ShapeControl *lamp : {Shprojo, Shpamarillo, Shpverde}) {
-        m_twips.setLeft(lamp, 3000);
-        m_twips.setWidth(lamp, 3825);
-        m_twips.setHeight(lamp, 4035);
+        m_twips.setLeft(lamp, LampLeft);
+        m_twips.setWidth(lamp, LampWidth);
+        m_twips.setHeight(lamp, LampHeight);
     }
 }
 
