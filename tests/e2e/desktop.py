@@ -119,7 +119,8 @@ class Desktop:
                            env=self.env, check=True)
         # openbox runs its start-up command once it manages the screen: only
         # then does a new window get the focus, and so its first activation.
-        ready = os.path.join(procs.logdir, "wm-ready-%d" % width)
+        # Named for the display: desktops of the same size may run side by side.
+        ready = os.path.join(procs.logdir, "wm-ready-%s" % self.env["DISPLAY"].lstrip(":"))
         self.wm = procs.start("openbox-%d" % width,
                               ["openbox", "--sm-disable", "--startup", "touch " + ready], self.env)
         _wait_for(lambda: os.path.exists(ready), 15, "the window manager")

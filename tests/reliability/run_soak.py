@@ -10,8 +10,13 @@ each), a recording of the sink, and the program's memory in /proc; a
 witness beside it reports when the machine itself stood still. The checks
 are in soakjudge.py.
 
+With --network the program runs as the leader of a broker of the run's own
+and one follower shows what it shows on another X server; the follower's
+screen is watched the same way and compared with the leader's, end by end
+(followercompare.py).
+
 Usage: run_soak.py PATH-TO-TARVELON PATH-TO-DAMAGEWATCH PATH-TO-STALLWATCH
-                   [--minutes N] [--seed N] [--keep]"""
+                   [--minutes N] [--seed N] [--network] [--keep]"""
 
 import os
 import random
@@ -23,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
+from followercompare import FollowerCompare  # noqa: E402
 from endmodel import OPTIONS, end_ticks, panel_letters, toggles_order  # noqa: E402
 from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
@@ -35,6 +41,7 @@ from reader import State, describe  # noqa: E402
 from screenchanges import ScreenChanges  # noqa: E402
 from session import MAIN_TITLE, Session  # noqa: E402
 from soakjudge import Judge  # noqa: E402
+from soaknetwork import SoakNetwork  # noqa: E402
 
 MODES = ("ends AB", "single", "warmup", "ends CD")
 START_KEYS = ("s", "Return", "F5")
@@ -48,8 +55,10 @@ def warm_up(seconds):
 
 
 class Soak:
-    def __init__(self, session, recorder, memory, stalls, checks, seed):
+    def __init__(self, session, recorder, memory, stalls, checks, seed, network=None):
         self.session, self.recorder, self.memory = session, recorder, memory
+        self.network = network
+        self.compare = FollowerCompare(checks, "follower") if network else None
         self.watch = session.watcher
         self.keys = Keyboard(session.env)
         self.rng = random.Random(seed)
@@ -75,6 +84,10 @@ class Soak:
                 (time.monotonic() - began) / 60, self.count, self.judge.ticks,
                 {k: len(v) for k, v in self.judge.faults.items()} or "none"), flush=True)
         self.judge.finish(self.memory.samples, began + warm_up(seconds))
+        if self.network:
+            self.compare.finish()
+            self.judge.memory(self.network.memory.samples, began + warm_up(seconds),
+                              "the follower's")
 
     def configure(self, mode):
         """Short times and the mode, typed and chosen in the panel by hand."""
@@ -92,6 +105,9 @@ class Soak:
         session.op.leave_footer()
         time.sleep(0.3)  # the panel's last repaint
         shown = self.watch.watch()
+        if self.network and not self.network.settle(shown):
+            self.compare.fault("joined", "set to %s %d/%d/%d: the follower shows %s" % (
+                mode, prep, shoot, warn, describe(self.network.watch.state_now())))
         want = State(("red",), str(shoot), "red", panel_letters(mode), shown.centre)
         if shown != want:
             self.judge.fault("panel", "set to %s %d/%d/%d shows %s" % (
@@ -119,6 +135,9 @@ class Soak:
         self.heard_until = quiet
         self.recorder.forget(quiet - 0.3)
         self.judge.end(label, before, press, log, ticks, tones)
+        if self.network:
+            self.compare.end(label, log, self.network.end_log(final), quiet,
+                             [t.state for t in ticks if t.flash])
         if seen and toggles_order(mode):
             self.swap ^= 1
 
@@ -149,15 +168,23 @@ def run(procs, env, args, checks, recorder, options):
     # many ends; fixed at its default, they are mapped and unmapped.
     env = dict(env, GLIBC_TUNABLES="glibc.malloc.mmap_threshold=131072")
     stalls = MachineStalls(procs, env, options.stall_tool)
+    network = SoakNetwork(procs, env, args.root) if options.network else None
     session = Session(procs, env, args.program, args.workdir, 1024, 768, args.slow,
-                      watcher=watcher)
+                      options=network.leader_options() if network else (), watcher=watcher)
     memory = MemoryWatch(session.app.pid)
     try:
         ready(session, checks)
-        Soak(session, recorder, memory, stalls, checks, options.seed).run(options.minutes * 60)
+        if network:
+            network.attach(args.program, args.workdir, 1024, 768, options.tool, session.reader)
+        Soak(session, recorder, memory, stalls, checks, options.seed,
+             network).run(options.minutes * 60)
+        if network:
+            checks.check("follower", "the follower still runs at the end", network.running())
         session.close_with_image(checks, "close", args.close_limit)
     finally:
         memory.stop()
+        if network:
+            network.close()
         print(stall_summary(stalls), flush=True)
         stalls.close()
         leave_session(session, args.root, "soak")
@@ -183,6 +210,7 @@ class Options:
         self.stall_tool = os.path.abspath(argv[3])
         self.minutes = float(_value(argv, "--minutes", 10))
         self.seed = int(_value(argv, "--seed", time.time_ns() % 1000000))
+        self.network = "--network" in argv
 
 
 def _value(argv, name, default):
@@ -191,8 +219,9 @@ def _value(argv, name, default):
 
 def main(argv):
     options = Options(argv)
-    print("seed %d (--seed %d repeats the plan), %.1f minutes" % (
-        options.seed, options.seed, options.minutes), flush=True)
+    print("seed %d (--seed %d repeats the plan), %.1f minutes%s" % (
+        options.seed, options.seed, options.minutes,
+        ", a broker's leader with one follower" if options.network else ""), flush=True)
 
     def steps(procs, env, args, checks, recorder):
         return [lambda: run(procs, env, args, checks, recorder, options)]

@@ -41,6 +41,8 @@ class Judge:
         self.faults = collections.defaultdict(list)
         self.ends = collections.Counter()
         self.ticks = 0
+        self.ticks_due = 0
+        self.beeps_due = self.beeps_heard = 0
         self.points = []  # (tick of the run, time of its repaint less its delay)
         self.beep_offsets = []  # heard less due, s
         self.spans = []  # an end's span less its seconds, s
@@ -53,6 +55,7 @@ class Judge:
         """`log`: the changes seen from just before Start (`press`) to a moment
         after the end's last state; `before`: what the board showed then."""
         self.ends[label.split()[0]] += 1
+        self.ticks_due += len({t.number for t in ticks})  # a flash shares its tick
         log = without_mixes(log)
         early = [(t, s) for t, s in log if t < press]
         if early:
@@ -120,6 +123,8 @@ class Judge:
                 due += [origin + tick.number - 1 + k * 0.5 for k in range(tick.beeps)]
         others = [t for t in tones if t.kind != "beep"]
         heard = [t.start for t in tones if t.kind == "beep"]
+        self.beeps_due += len(due)
+        self.beeps_heard += len(heard)
         if others:
             self.fault("beeps", "%s: other sounds %s" % (label, others))
         if len(heard) != len(due):
@@ -147,7 +152,8 @@ class Judge:
         c.check(g, "ends of more than one mode ran", len(self.ends) > 1 and self.ticks > 0,
                 "%s; %d ticks" % (ran or "none", self.ticks))
         self._report("panel", "the panel set by hand shows its shooting time in red and its letters")
-        self._report("sequence", "every end shows each of its states in order, one a tick: no tick lost")
+        self._report("sequence", "every end shows each of its states in order, one a tick: no tick lost",
+                     "%d ticks due, %d seen" % (self.ticks_due, self.ticks))
         self._report("start", "the first tick follows each Start within %.1f s" % START_WITHIN,
                      stalls="ticks")
         self._report("seconds", "each end shows as many seconds as the wall clock counts, "
@@ -155,13 +161,16 @@ class Judge:
         self._report("idle", "nothing changes while the board waits for Start")
         self._report("beeps", "the beeps due from the sequence are heard, each from %.0f ms "
                      "before to %.0f ms after its tick" % (BEEP_EARLY * 1000, LATEST_BEEP * 1000),
-                     _spread(self.beep_offsets), sound=True, stalls="beeps")
+                     "%d beeps due, %d heard; %s" % (self.beeps_due, self.beeps_heard,
+                                                     _spread(self.beep_offsets)),
+                     sound=True, stalls="beeps")
         self._grid()
-        self._memory(memory, warm_until)
+        self.memory(memory, warm_until)
 
     def _report(self, kind, name, extra="", sound=False, stalls=None):
         found = self.faults.get(kind, [])
-        detail = "%d faults: %s" % (len(found), "; ".join(found[:EXAMPLES])) if found else extra
+        detail = "; ".join(filter(None, (
+            "%d faults: %s" % (len(found), "; ".join(found[:EXAMPLES])) if found else "", extra)))
         self.checks.check(self.group, name, not found,
                           "; ".join(filter(None, (detail, self._stall_note(stalls)))), sound=sound)
 
@@ -190,13 +199,16 @@ class Judge:
         ok = abs(period - 1) <= PERIOD_OFF and abs(off[worst]) <= GRID_OFF and abs(drift) <= DRIFT
         detail = "period %.2f ms over %d ticks (%.0f s); worst %+.0f ms at tick %d; drift %+.1f ms" % (
             period * 1000, len(self.points), self.points[-1][1] - self.points[0][1],
-            off[worst] * 1000, self.points[worst][0], drift * 1000)
+            off[worst] * 1000, self.points[worst][0], drift * 1000) + "; off the grid: " + _spread(off)
         self.checks.check(self.group, name, ok,
                           "; ".join(filter(None, (detail, self._stall_note("ticks")))))
 
-    def _memory(self, memory, warm_until):
+    def memory(self, memory, warm_until, whose="the program's"):
+        """Resident memory and heap flat after the warm-up; the figures at the
+        start and the end of the run go into the report."""
         judged = [s for s in memory if s[0] >= warm_until]
-        for index, what in ((1, "resident memory"), (2, "heap")):
+        for index, part in ((1, "resident memory"), (2, "heap")):
+            what = "%s %s" % (whose, part)
             fit = slope([(s[0], s[index]) for s in judged])
             if fit is None:
                 self.checks.check(self.group, "%s stays flat after the warm-up" % what, False,
@@ -207,9 +219,11 @@ class Judge:
             self.checks.check(
                 self.group, "%s grows less than %d kB after the warm-up" % (what, MEMORY_GROWTH_KB),
                 growth < MEMORY_GROWTH_KB,
-                "%+.0f kB over %.0f s (%d samples; %d to %d kB)" % (
+                "%+.0f kB over %.0f s (%d samples; %d to %d kB; %d kB at the start, %d kB "
+                "after the warm-up, %d kB at the end)" % (
                     growth, span, len(judged), min(s[index] for s in judged),
-                    max(s[index] for s in judged)))
+                    max(s[index] for s in judged), memory[0][index], judged[0][index],
+                    judged[-1][index]))
 
 
 def _where(seen, expected):
@@ -237,5 +251,7 @@ def _after(times, origin):
 def _spread(values):
     if not values:
         return ""
-    return "min %+.0f ms, median %+.0f ms, max %+.0f ms" % (
-        min(values) * 1000, statistics.median(values) * 1000, max(values) * 1000)
+    size = sorted(abs(v) for v in values)
+    return "min %+.0f ms, median %+.0f ms, max %+.0f ms, 99 %% within +-%.0f ms" % (
+        min(values) * 1000, statistics.median(values) * 1000, max(values) * 1000,
+        size[int(0.99 * (len(size) - 1))] * 1000)

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The soak's judge on made-up runs: a tick or a beep late by the program
 fails its check, and the machine's own stalls are taken off only where they
-fall between the beat and what was seen or heard."""
+fall between the beat and what was seen or heard; the follower's changes are
+held against the leader's."""
 
 import contextlib
 import io
@@ -18,6 +19,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from checks import Checks  # noqa: E402
 from endmodel import end_ticks  # noqa: E402
 from machinestalls import stalled_within  # noqa: E402
+from followercompare import FollowerCompare  # noqa: E402
 from soakjudge import Judge  # noqa: E402
 from sound import Tone  # noqa: E402
 
@@ -126,6 +128,73 @@ class LateBeeps(unittest.TestCase):
                 ok, detail = result(judge_one_end(late_beep=0, late_by=0.15, stalls=stalls), BEEPS)
                 self.assertEqual(ok, passes, detail)
                 self.assertEqual("stalls taken off 1 beeps" in detail, bool(stalls), detail)
+
+    def test_the_counts_of_beeps_and_ticks_are_reported(self):
+        ticks = end_ticks("single", 0, 1, SHOOT, 0)
+        due = sum(t.beeps for t in ticks)
+        results = judge_one_end()
+        self.assertIn("%d beeps due, %d heard" % (due, due), result(results, BEEPS)[1])
+        ok, detail = result(results, "every end shows each of its states")
+        self.assertTrue(ok, detail)
+        count = ticks[-1].number
+        self.assertIn("%d ticks due, %d seen" % (count, count), detail)
+
+
+def compare(leader, follower, until):
+    """FollowerCompare on one end: {check name: (ok, detail)}."""
+    checks = Checks()
+    comparer = FollowerCompare(checks, "follower")
+    comparer.end("ends AB #1", leader, follower, until)
+    with contextlib.redirect_stdout(io.StringIO()):
+        comparer.finish()
+    return {name: (ok, detail) for _, name, ok, detail, _ in checks.results}
+
+
+class Follower(unittest.TestCase):
+    STATES = [s.state for s in end_ticks("single", 0, 1, 4, 0) if not s.flash]
+    LEADER = [(10.0 + k, s) for k, s in enumerate(STATES)]
+    UNTIL = 10.0 + len(STATES) + 0.5
+
+    def follower(self, lag=0.05, drop=None, extra=None):
+        log = [(t + lag, s) for k, (t, s) in enumerate(self.LEADER) if k != drop]
+        if extra is not None:
+            log.insert(2, (self.LEADER[1][0] + 0.5, extra))
+        return log
+
+    def test_each_fault_fails_its_own_check(self):
+        other = self.STATES[0]._replace(number="77")
+        cases = [
+            ("the same states a little later", self.follower(), None),
+            ("a state held a second never shown", self.follower(drop=2), "the follower shows every"),
+            ("every state too late", self.follower(lag=2.0), "each within"),
+            ("a state of its own", self.follower(extra=other), "the follower shows no state"),
+        ]
+        for name, log, failing in cases:
+            with self.subTest(name):
+                results = compare(self.LEADER, log, self.UNTIL)
+                bad = [k for k, (ok, _) in results.items() if not ok]
+                self.assertEqual(bad, [k for k in results if failing and k.startswith(failing)],
+                                 results)
+
+    def test_a_state_in_passing_is_counted_not_failed(self):
+        leader = list(self.LEADER)
+        leader.insert(2, (leader[2][0] - 0.1, self.STATES[0]._replace(number="0")))
+        results = compare(leader, self.follower(), self.UNTIL)
+        self.assertTrue(all(ok for ok, _ in results.values()), results)
+        self.assertIn("1 in passing not seen", results["the follower showed states of the leader"][1])
+
+    def test_the_sequences_own_state_in_passing_may_show_on_the_follower_alone(self):
+        passing = self.STATES[0]._replace(number="0")
+        for allowed, passes in ((True, True), (False, False)):
+            with self.subTest(allowed=allowed):
+                checks = Checks()
+                comparer = FollowerCompare(checks, "follower")
+                comparer.end("ends AB #1", self.LEADER, self.follower(extra=passing), self.UNTIL,
+                             [passing] if allowed else [])
+                with contextlib.redirect_stdout(io.StringIO()):
+                    comparer.finish()
+                self.assertEqual(all(ok for _, _, ok, _, _ in checks.results), passes,
+                                 checks.results)
 
 
 if __name__ == "__main__":
