@@ -93,11 +93,14 @@ class ConsoleView:
         boxes = []  # [left, right, top, bottom]
         for row in range(top, y + h):
             for a, b in _runs([frame.rgb(c, row) == WHITE for c in range(x, x + w)], x, 40):
-                if b - a > w // 2:
-                    continue  # a pane, not a field
-                open_box = next((box for box in boxes if box[3] == row and abs(box[0] - a) <= 1
-                                 and abs(box[1] - b) <= 1), None)
+                if b - a > w * 0.85:
+                    continue  # a pane across the window, not a field
+                # A row through the field's text is white from the text on:
+                # the rows of one field share their right edge.
+                open_box = next((box for box in boxes if box[3] == row and abs(box[1] - b) <= 1),
+                                None)
                 if open_box:
+                    open_box[0] = min(open_box[0], a)
                     open_box[3] = row + 1
                 else:
                     boxes.append([a, b, row, row + 1])
