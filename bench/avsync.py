@@ -108,7 +108,7 @@ def measure(children, sound_env, tools, scratch, width, height, seconds):
     trace_path = os.path.join(scratch, "av.trace")
     program = children.start("traced-av", [tools.traced], dict(env, TARVELON_TRACE=trace_path),
                              cwd=tools.appdir)
-    op = realprocess.Operator(env, width, height, tools.bench)
+    op = realprocess.BenchOperator(env, width, height, tools.bench)
     if not op.shows(realprocess.RED, 20000):
         raise RuntimeError("the scoreboard never showed")
     op.accept_terms()

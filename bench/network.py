@@ -18,11 +18,11 @@ broker at all, each on an X server of its own of the same size.
 
 import os
 import signal
-import socket
 import subprocess
 import time
 
 import benchenv
+import realparts  # on the path benchenv gives
 import onscreen
 import realprocess
 import screenwatch
@@ -43,9 +43,7 @@ class Broker:
 
     def __init__(self, children, env, scratch):
         self.children, self.env = children, env
-        with socket.socket() as s:
-            s.bind(("127.0.0.1", 0))
-            self.port = s.getsockname()[1]
+        self.port = realparts.free_port()
         self.conf = os.path.join(scratch, "mosquitto.conf")
         with open(self.conf, "w") as f:
             # Run as root, mosquitto would become the user "mosquitto".
@@ -57,17 +55,10 @@ class Broker:
 
     def start(self):
         self.proc = self.children.start("mosquitto", ["mosquitto", "-c", self.conf], self.env)
-        benchenv.wait_for(self._listens, 10, "mosquitto")
-
-    def _listens(self):
-        try:
-            socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
-            return True
-        except OSError:
-            return False
+        realparts.wait_for(lambda: realparts.listening(self.port), 10, "mosquitto")
 
     def kill(self):
-        self.children.stop(self.proc, first=signal.SIGKILL)
+        self.children.stop(self.proc, sig=signal.SIGKILL)
 
     def url(self):
         return "mqtt://127.0.0.1:%d/%s" % (self.port, HALL)
@@ -87,7 +78,7 @@ def _start_scoreboard(children, env, tools, scratch, name, args, width, height, 
     path = os.path.join(scratch, name + ".trace")
     proc = children.start(name, [tools.traced, *args], dict(env, TARVELON_TRACE=path),
                           cwd=tools.appdir)
-    op = realprocess.Operator(env, width, height, tools.bench)
+    op = realprocess.BenchOperator(env, width, height, tools.bench)
     if not op.shows(realprocess.RED, 20000):
         raise RuntimeError("%s never showed its scoreboard" % name)
     op.accept_terms()
@@ -164,7 +155,7 @@ def _cpu_with_followers(children, broker, leader, scratch, seconds):
         subscribers.append(broker.subscribe("simulated-%02d" % n,
                                             ("scoreboard", "status"), open(outputs[-1], "w")))
     # Each has subscribed once it holds the retained scoreboard and status.
-    benchenv.wait_for(lambda: all(_lines(p) >= 2 for p in outputs), 30,
+    realparts.wait_for(lambda: all(_lines(p) >= 2 for p in outputs), 30,
                       "%d subscribers" % SIMULATED)
     got = [_lines(p) for p in outputs]
     stat, run = realprocess.cpu_use(leader.pid, seconds)

@@ -11,6 +11,7 @@ import os
 import time
 
 import benchenv
+import realparts  # on the path benchenv gives
 import realprocess
 import screenwatch
 
@@ -26,7 +27,7 @@ def _start_program(children, env, tools, scratch, width, height, shoot):
     penv = dict(env, TARVELON_TRACE=path)
     proc = children.start("traced-%dx%d" % (width, height), [tools.traced], penv,
                           cwd=tools.appdir)
-    op = realprocess.Operator(env, width, height, tools.bench)
+    op = realprocess.BenchOperator(env, width, height, tools.bench)
     if not op.shows(realprocess.RED, 20000):
         raise RuntimeError("the scoreboard never showed")
     op.accept_terms()
@@ -41,7 +42,7 @@ def _set_shooting_time(op, trace_path, shoot):
     for _ in range(3):
         op.configure("1", str(shoot), "0")
         try:
-            benchenv.wait_for(lambda: screenwatch.Trace(trace_path).painted(str(shoot)), 3,
+            realparts.wait_for(lambda: screenwatch.Trace(trace_path).painted(str(shoot)), 3,
                   "the panel's shooting time")
             return
         except RuntimeError:

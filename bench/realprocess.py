@@ -5,14 +5,12 @@ the footer's Start) is played with real pointer input through xdotool."""
 
 import os
 import subprocess
-import sys
 import time
 
-# Where the scoreboard's parts are, as the end-to-end suite works it out.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import benchenv  # noqa: F401  (the tests' folders on the path)
+from hands import TERMS_TITLE, Operator  # noqa: E402
 from layout import Layout  # noqa: E402
 
-TERMS_TITLE = "Condiciones de uso"
 RED = "ff0000"  # the idle count; the lamp is a darker red, the letters yellow
 
 
@@ -43,58 +41,38 @@ def resident_mb(pid):
     return float("nan")
 
 
-class Operator:
+class BenchOperator(Operator):
+    """The operator's hands without screenshots: the benchmark's own tool
+    watches for a colour, which costs the machine far less while it measures."""
+
     def __init__(self, env, width, height, bench):
-        self.env, self.bench = env, bench
-        self.layout = Layout(width, height)
-
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *map(str, args)], env=self.env,
-                              capture_output=True, text=True).stdout
-
-    def click(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
-        time.sleep(0.05)
-        self.xdotool("click", 1)
+        super().__init__(env, Layout(width, height), None, None)
+        self.bench = bench
 
     def shows(self, colour, timeout_ms, shown=True):
         return subprocess.run([self.bench, "wait-colour", "--color", colour,
                                "--shown", "yes" if shown else "no",
                                "--timeout", str(timeout_ms)], env=self.env).returncode == 0
 
-    def terms_window(self):
-        out = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % TERMS_TITLE)
-        return out.split()[0] if out.split() else None
-
     def accept_terms(self):
         """From the keyboard, as the window's focus order allows: Tab to the
         acceptance box, tick it, Tab to "Cerrar ventana", press it."""
-        deadline = time.monotonic() + 10
-        window = None
-        while not window and time.monotonic() < deadline:
-            window = self.terms_window()
-            time.sleep(0.1)
+        window = self.wait_window(TERMS_TITLE, 10)
         if not window:
             raise RuntimeError("the terms of use never opened")
         self.xdotool("windowactivate", "--sync", window)
         self.xdotool("key", "--delay", 150, "Tab", "space", "Tab", "space")
         deadline = time.monotonic() + 3
-        while self.terms_window() and time.monotonic() < deadline:
+        while self.windows(TERMS_TITLE) and time.monotonic() < deadline:
             time.sleep(0.1)
-        if self.terms_window():
+        if self.windows(TERMS_TITLE):
             raise RuntimeError("the terms of use did not close")
 
     def uncover_and_click(self, image):
-        """Uncovers the footer as an operator does (pointer over the bare
-        display, down onto the banner, over the bare footer) and clicks one
-        of its images; the pointer then goes back over the display, where an
-        operator leaves it."""
-        for spot in (self.layout.display_spot, self.layout.banner_spot,
-                     self.layout.footer_spot):
-            self.xdotool("mousemove", "--sync", *spot)
-            time.sleep(0.3)
-        self.click(*self.layout.images[image].centre())
-        self.xdotool("mousemove", "--sync", *self.layout.display_spot)
+        """Clicks one of the footer's images; the pointer then goes back over
+        the display, where an operator leaves it."""
+        self.click_footer(image)
+        self.move(*self.layout.display_spot)
 
     def start_end(self):
         """Clicks Start, again until the end runs."""
@@ -112,9 +90,7 @@ class Operator:
         time.sleep(0.5)
         for box, text in ((self.layout.prep, prep), (self.layout.seconds, shoot),
                           (self.layout.warning, warn)):
-            self.click(*box.centre())
-            self.xdotool("key", "--clearmodifiers", "ctrl+a")
-            self.xdotool("type", "--delay", 20, text)
+            self.type_into(box, text)
         self.uncover_and_click("config")
         time.sleep(0.5)
 
@@ -132,7 +108,7 @@ def measure(children, env, program, bench, width, height, idle_s, running_s):
     """Starts the program, accepts the terms, measures idle, uses the panel
     once and measures idle again, starts an end and measures it running.
     Returns {key: (value, unit)}."""
-    op = Operator(env, width, height, bench)
+    op = BenchOperator(env, width, height, bench)
     proc = children.start("tarvelon-cpu", [program], env, cwd=os.path.dirname(program))
     try:
         if not op.shows(RED, 20000):

@@ -21,6 +21,7 @@ import benchenv
 import network
 import onscreen
 import realprocess
+import realparts  # on the path benchenv gives
 from table import print_table
 
 FULL = dict(tick_seconds=300, cost_ticks=3000, draw_samples=300, ends=1000, sound_calls=200,
@@ -77,7 +78,7 @@ PARTS = ("machine", "startup", "draw", "cost", "memory", "sound", "real", "ticks
 
 
 def measure_all(plan, parts, tools, scratch):
-    children = benchenv.Children(scratch)
+    children = realparts.Processes(scratch)
     figures, facts = {}, {}
     bench, program, appdir = tools.bench, tools.program, tools.appdir
 
@@ -115,7 +116,7 @@ def measure_all(plan, parts, tools, scratch):
             step("sound call, with a sound server and without one")
             gather(run_mode(bench, sound, appdir, "sound", 300, calls=plan["sound_calls"],
                             label="server"))
-            silent = benchenv.no_sound_server(env, scratch)
+            silent = realparts.no_sound_server(env, scratch)
             gather(run_mode(bench, silent, appdir, "sound", 300, calls=plan["sound_calls"],
                             label="none"))
         if "real" in parts:

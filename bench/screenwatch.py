@@ -51,7 +51,7 @@ class Watch:
 
     def stop(self):
         """Ends it with SIGINT, so it pairs the clocks once more; reads it."""
-        self.children.stop(self.proc, first=signal.SIGINT)
+        self.children.stop(self.proc, sig=signal.SIGINT)
         self.out.close()
         pairs, self.draws = [], []
         with open(self.path) as f:

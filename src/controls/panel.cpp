@@ -2,33 +2,17 @@
 // The configuration panel: opening, closing and applying it.
 #include "mainwindow/frmtimer.h"
 
-#include "engine/parseseconds.h"
+#include "engine/sequencesettings.h"
 #include "mainwindow/toolkit/framecontrol.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 
-namespace {
-
-// The number display keeps three characters, so a longer preparation or
-// shooting time would show the audience a wrong count from its first second.
-constexpr qint16 LongestShownTime = 999;
-
-// A time fits when its value is a 16-bit count and, if the board counts it
-// down, has at most three digits. The warning threshold is never shown.
-bool fits(const QLineEdit *box, bool countedDown)
+QString frmTimer::refusedStyle(bool refused)
 {
-    const std::optional<qint16> seconds = ParseSeconds(box->text());
-    return seconds && !(countedDown && *seconds > LongestShownTime);
+    return refused ? QStringLiteral("QLineEdit { border: 3px solid red; }") : QString();
 }
-
-// A refused time is framed in red until the panel accepts it.
-void markRefused(QLineEdit *box, bool refused)
-{
-    box->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 3px solid red; }") : QString());
-}
-
-} // namespace
 
 void frmTimer::onCmdConfigClick()
 {
@@ -65,8 +49,8 @@ bool frmTimer::ValidatePanel()
 {
     QLineEdit *firstRefused = nullptr;
     for (QLineEdit *box : {TxtPrep, TxtSegundos, TxtAviso}) {
-        const bool refused = !fits(box, box != TxtAviso);
-        markRefused(box, refused);
+        const bool refused = !timeFits(box->text(), box != TxtAviso);
+        box->setStyleSheet(refusedStyle(refused));
         if (refused && !firstRefused)
             firstRefused = box;
     }
@@ -99,6 +83,53 @@ bool frmTimer::focusNextPrevChild(bool next)
     cycle[(at + (next ? 1 : cycle.size() - 1)) % cycle.size()]->setFocus(next ? Qt::TabFocusReason
                                                                               : Qt::BacktabFocusReason);
     return true;
+}
+
+bool frmTimer::canApplySettings() const
+{
+    // Only while the board is idle and the panel closed: applying resets what
+    // the audience sees, and the open panel is the operator's on the board.
+    return !m_unloaded && !m_follower && !QApplication::activeModalWidget()
+           && FraDatos->isHidden() && m_sequence->offered() == Sequence::CommandSet::Idle;
+}
+
+bool frmTimer::applySettings(const SequenceSettings &settings, bool warmupChosen)
+{
+    if (!canApplySettings() || refusedTimes(settings).any())
+        return false;
+    // As opening the panel does: an end closed by Next still counts as
+    // running, and the settings applied alone would let the next tick start
+    // it again by itself.
+    if (m_sequence->state().running == 1)
+        onCmdStopClick();
+    // The panel's boxes and options hold the settings the board uses, so the
+    // panel shows these when it next opens; each change reaches the sequence
+    // through panelEdited, as typing does.
+    TxtPrep->setText(settings.prep);
+    TxtSegundos->setText(settings.shoot);
+    TxtAviso->setText(settings.warn);
+    optionFor(settings.mode)->setChecked(true);
+    if (warmupChosen)
+        m_sequence->warmupChosen();
+    // Applied exactly as closing the panel applies it.
+    m_sequence->ApplySettings();
+    return true;
+}
+
+QRadioButton *frmTimer::optionFor(VisibleScoreboard::Mode mode) const
+{
+    using Mode = VisibleScoreboard::Mode;
+    switch (mode) {
+    case Mode::Warmup:
+        return OptCalentamiento;
+    case Mode::Single:
+        return OptSinTurnos;
+    case Mode::EndsCD:
+        return OptTurnoCD;
+    case Mode::EndsAB:
+        break;
+    }
+    return OptTurnoAb;
 }
 
 void frmTimer::panelEdited()

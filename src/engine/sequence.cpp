@@ -21,11 +21,14 @@ const EndKind &Sequence::endKind() const
 
 void Sequence::setSettings(const SequenceSettings &settings)
 {
+    if (settings == m_settings)
+        return;
     const bool modeChanged = settings.mode != m_settings.mode;
     m_settings = settings;
     // The mode is part of what the audience is told comes next.
     if (modeChanged)
         scheduleVisibleRefresh();
+    emit settingsChanged(m_settings);
 }
 
 void Sequence::becomeIdle()

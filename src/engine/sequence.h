@@ -129,6 +129,8 @@ signals:
     void offeredChanged();
     // The phase as the tick's fourth step reads it, for the phase label.
     void phaseLabelled(qint16 phase);
+    // The settings value changed (the panel edited, or settings applied from elsewhere).
+    void settingsChanged(const SequenceSettings &settings);
 
 private:
     const EndKind &endKind() const;

@@ -17,3 +17,23 @@ struct SequenceSettings
 
     bool operator==(const SequenceSettings &) const = default;
 };
+
+// The longest time the three-character number can count down.
+inline constexpr qint16 LongestShownTime = 999;
+
+// Whether the board takes a time's text: its value is a 16-bit count and, for
+// a time the board counts down, has at most three digits (a longer one would
+// show the audience a wrong count from its first second). The warning
+// threshold is never shown, so any count does for it.
+bool timeFits(const QString &text, bool countedDown);
+
+// Which of the three times the board would refuse.
+struct RefusedTimes
+{
+    bool prep = false;
+    bool shoot = false;
+    bool warn = false;
+
+    bool any() const { return prep || shoot || warn; }
+};
+RefusedTimes refusedTimes(const SequenceSettings &settings);

@@ -149,6 +149,19 @@ public:
     void onCmdConfigClick();
     void onImgcerrardatosClick();
     void onOptCalentamientoClick();
+    // Settings given elsewhere (the console) are taken only while the board is
+    // idle and the panel closed.
+    bool canApplySettings() const;
+    // Puts the settings in the panel's boxes and options and applies them as
+    // opening and closing the panel does, without showing it; `warmupChosen` when the
+    // warm-up was chosen anew (the rotation starts afresh). False, and nothing
+    // changed, when settings cannot be applied now or a time does not fit.
+    bool applySettings(const SequenceSettings &settings, bool warmupChosen);
+    // The panel's option for a mode.
+    QRadioButton *optionFor(VisibleScoreboard::Mode mode) const;
+    // The style of a time's box: a refused time is framed in red until it is
+    // accepted (the panel's boxes and the console's fields alike).
+    static QString refusedStyle(bool refused);
 
     // --- Banner areas (mainwindow/banners.cpp) ---------------------------------
     void onFraPrincipalMouseMove();

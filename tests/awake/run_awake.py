@@ -22,11 +22,12 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(TESTS, "e2e"))
+sys.path.insert(0, os.path.join(TESTS, "support"))
 sys.path.insert(0, os.path.join(TESTS, "network"))
 
 from Xlib import display as xdisplay  # noqa: E402
 
-from desktop import Desktop  # noqa: E402
+from realparts import Desktop, wait_for  # noqa: E402
 from harness import drive  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from run_network import USERS, Broker  # noqa: E402
@@ -79,12 +80,13 @@ class Bus:
         with open(address_file, "w") as out:
             procs.start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address"],
                         env, stdout=out)
-        self.address = _wait_for(lambda: _read(address_file).strip(), 10, "the session bus")
+        wait_for(lambda: _read(address_file).strip(), 10, "the session bus")
+        self.address = _read(address_file).strip()
         self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.address)
         ready = os.path.join(root, "standin-ready")
         procs.start("standin", [sys.executable, os.path.join(HERE, "screensaver_standin.py"),
                                 self.log, ready], self.env)
-        _wait_for(lambda: os.path.exists(ready), 10, "the stand-in screen saver service")
+        wait_for(lambda: os.path.exists(ready), 10, "the stand-in screen saver service")
 
     def calls(self):
         return [json.loads(line) for line in _read(self.log).splitlines()]
@@ -96,16 +98,6 @@ def _read(path):
             return f.read()
     except FileNotFoundError:
         return ""
-
-
-def _wait_for(test, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = test()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise RuntimeError("timed out waiting for " + what)
 
 
 def check_saver_works(checks, procs, env):
@@ -124,7 +116,7 @@ def check_saver_works(checks, procs, env):
 def end_program(session, how, args, checks, group):
     if how == "image":
         session.accept_terms(checks, group)
-        _wait_for(lambda: not session.op.windows(TERMS_TITLE), 10, "the terms window to go")
+        wait_for(lambda: not session.op.windows(TERMS_TITLE), 10, "the terms window to go")
         time.sleep(0.5)
         session.reader.learn_banner(session.watcher.fresh())  # to find the footer under it
         session.close_with_image(checks, group, args.close_limit)

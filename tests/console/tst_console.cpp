@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The operator's console: its buttons offered exactly when the footer offers
-// the command, a console click acting as the footer click, its fields editing
-// the panel, its miniature and words following what the audience sees, and
+// the command, a console click acting as the footer click, its fields applying
+// the board's settings without the panel, its miniature and words following what the audience sees, and
 // the miniature painting only when that changes.
 #include "console/consolewindow.h"
 #include "console/miniature.h"
 #include "console/panelsettings.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
+#include "support/operatorstates.h"
 #include "support/windowfixture.h"
 
 #include <QDialog>
@@ -28,7 +29,14 @@ private slots:
     void nothingWhileTermsOpen();
     void clickActsAsFooterClick_data();
     void clickActsAsFooterClick();
-    void fieldsEditThePanel();
+    void fieldsApplyWithoutThePanel();
+    void applyActsAsThePanel_data();
+    void applyActsAsThePanel();
+    void refusedFieldsApplyNothing_data();
+    void refusedFieldsApplyNothing();
+    void fieldsFollowTheOpenPanel();
+    void editsDroppedWhenAnEndStarts();
+    void warmupChosenStartsItsRotation();
     void refusedTimeKeepsPanelOpen();
     void miniatureFollowsScoreboard();
     void miniaturePaintsOnlyOnChange();
@@ -66,36 +74,6 @@ struct Console : WindowFixture
     ConsoleWindow *console;
 };
 
-// The states the operator meets, reached as the operator reaches them.
-void reach(Console &f, const QString &state)
-{
-    frmTimer &w = f.w();
-    if (state == u"panel open")
-        w.onCmdConfigClick();
-    if (state == u"idle" || state == u"panel open") {
-        f.settle();
-        return;
-    }
-    w.onCmdStartClick();
-    if (state != u"started")
-        f.tick();
-    if (state == u"pause requested") {
-        w.onCmdPauseClick();
-    } else if (state == u"paused") {
-        w.onCmdPauseClick();
-        f.tick();
-    } else if (state == u"stop pending") {
-        w.onCmdStopClick();
-    } else if (state == u"closed by next") {
-        f.ticks(7); // into the second pair's preparation
-        w.onCmdAvanceClick();
-        f.tick();
-    } else if (state == u"end over") {
-        f.ticks(12);
-    }
-    f.settle();
-}
-
 const QStringList States = {"idle", "started", "running", "pause requested", "paused",
                             "stop pending", "panel open", "closed by next", "end over"};
 
@@ -105,21 +83,6 @@ const std::pair<Command, const char *> Commands[] = {
     {Command::Finish, "Finish"}, {Command::PickUp, "PickUp"},
 };
 
-ImageControl *imageOf(frmTimer &w, const QString &name)
-{
-    if (name == u"Start")
-        return w.CmdStart;
-    if (name == u"Pause")
-        return w.CmdPause;
-    if (name == u"Next")
-        return w.CmdAvance;
-    if (name == u"Finish")
-        return w.CmdStop;
-    if (name == u"PickUp")
-        return w.CmdRecoger;
-    return w.CmdConfig; // "Config": the cog
-}
-
 QPushButton *buttonOf(Console &f, const QString &name)
 {
     for (const auto &[command, each] : Commands) {
@@ -127,18 +90,6 @@ QPushButton *buttonOf(Console &f, const QString &name)
             return f.console->button(command);
     }
     return f.console->panelSettings()->cogButton();
-}
-
-// Everything a click can change, in one line.
-QString snapshot(Console &f)
-{
-    frmTimer &w = f.w();
-    return QStringLiteral("%1 | %2 | run %3 stop %4 next %5 pause %6 phase %7 | panel %8 "
-                          "centre %9 | %10")
-        .arg(f.screen(), f.commands().join(u','))
-        .arg(w.sequence().state().running).arg(w.sequence().state().stopRequested).arg(w.sequence().state().advanceRequested).arg(w.sequence().state().pauseState).arg(w.sequence().state().phase)
-        .arg(w.FraDatos->isHidden() ? "hidden" : "open", w.ImgBannerCentro->isHidden() ? "no" : "yes",
-             w.isUnloaded() ? "unloaded" : "loaded");
 }
 
 // What the scoreboard shows and sounds right after a click in `state` and on
@@ -150,7 +101,7 @@ QString transcript(const QString &state, const QString &name, bool fromConsole)
     f.heard();
     if (fromConsole) {
         QTest::mouseClick(buttonOf(f, name), Qt::LeftButton);
-    } else if (ImageControl *image = imageOf(f.w(), name); !image->isHidden()) {
+    } else if (ImageControl *image = imageOf(f.w(), *commandFromName(name)); !image->isHidden()) {
         QTest::mouseClick(image, Qt::LeftButton);
     }
     f.settle();
@@ -161,6 +112,25 @@ QString transcript(const QString &state, const QString &name, bool fromConsole)
     }
     return lines.join(u'\n');
 }
+
+// Types into a console field as the operator does: all of it replaced.
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+// Counts the times a widget is shown, whether or not its window is on screen.
+struct ShowCounter : QObject
+{
+    int shown = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        shown += event->type() == QEvent::ShowToParent;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -181,16 +151,20 @@ void TestConsole::buttonsFollowFooter()
         QVERIFY(f.console->button(command));
         QCOMPARE(f.console->button(command)->isEnabled(), offered.contains(QLatin1String(name)));
     }
-    // The cog is never hidden; the panel's fields take input only while it is open.
+    // The cog is never hidden; the settings take input exactly while the
+    // footer offers Start with the panel closed (the board idle).
     PanelSettings *panel = f.console->panelSettings();
     QVERIFY(panel->cogButton()->isEnabled());
     const bool open = !f.w().FraDatos->isHidden();
     QCOMPARE(open, state == u"panel open");
+    const bool editable = !open && offered.contains(QStringLiteral("Start"));
+    QCOMPARE(editable, state == u"idle" || state == u"stop pending" || state == u"closed by next"
+                           || state == u"end over");
     for (QWidget *field : {static_cast<QWidget *>(panel->prep()), static_cast<QWidget *>(panel->seconds()),
                            static_cast<QWidget *>(panel->warning())})
-        QCOMPARE(field->isEnabled(), open);
+        QCOMPARE(field->isEnabled(), editable);
     for (QRadioButton *option : panel->options())
-        QCOMPARE(option->isEnabled(), open);
+        QCOMPARE(option->isEnabled(), editable);
 }
 
 void TestConsole::nothingWhileTermsOpen()
@@ -231,55 +205,222 @@ void TestConsole::clickActsAsFooterClick()
     QCOMPARE(byConsole, byFooter);
 }
 
-void TestConsole::fieldsEditThePanel()
+void TestConsole::fieldsApplyWithoutThePanel()
 {
     Console f;
     frmTimer &w = f.w();
     PanelSettings *panel = f.console->panelSettings();
+    QCOMPARE(panel->seconds()->text(), QStringLiteral("3"));
+    QVERIFY(!panel->applyButton()->isEnabled()); // nothing to apply yet
+    ShowCounter panelShown;
+    w.FraDatos->installEventFilter(&panelShown);
+
+    typeInto(panel->seconds(), QStringLiteral("45"));
+    typeInto(panel->prep(), QStringLiteral("7"));
+    QTest::mouseClick(panel->options().at(1), Qt::LeftButton, {}, QPoint(5, 5)); // CD
+    f.settle();
+    // Nothing reaches the board before the operator confirms.
+    QCOMPARE(f.screen(), QStringLiteral("red [  3] red AB"));
+    QCOMPARE(w.TxtSegundos->text(), QStringLiteral("3"));
+    QVERIFY(w.OptTurnoAb->isChecked());
+    QVERIFY(panel->applyButton()->isEnabled());
+
+    QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.screen(), QStringLiteral("red [ 45] red CD"));
+    QCOMPARE(panelShown.shown, 0);
+    QVERIFY(w.FraDatos->isHidden());
+    // The panel shows the applied settings when it next opens.
+    QCOMPARE(w.TxtSegundos->text(), QStringLiteral("45"));
+    QCOMPARE(w.TxtPrep->text(), QStringLiteral("7"));
+    QVERIFY(w.OptTurnoCD->isChecked());
+    QVERIFY(!panel->applyButton()->isEnabled());
+    QCOMPARE(panel->seconds()->text(), QStringLiteral("45"));
+    // The next end runs on them: a preparation of 7 for C and D.
+    w.onCmdStartClick();
+    f.tick();
+    QCOMPARE(f.screen(), QStringLiteral("yellow [  7] yellow CD"));
+}
+
+void TestConsole::applyActsAsThePanel_data()
+{
+    QTest::addColumn<QString>("state");
+    for (const char *state : {"idle", "stop pending", "closed by next", "end over"})
+        QTest::newRow(state) << QString::fromLatin1(state);
+}
+
+void TestConsole::applyActsAsThePanel()
+{
+    // Settings applied from the console do what opening the panel, typing
+    // them and closing it does, in every state the console takes them in:
+    // on the screen, in the sequence and in the sounds, then and after.
+    QFETCH(QString, state);
+    const auto transcriptOf = [&state](bool viaConsole) {
+        Console f;
+        reach(f, state);
+        f.heard();
+        frmTimer &w = f.w();
+        if (viaConsole) {
+            PanelSettings *panel = f.console->panelSettings();
+            typeInto(panel->prep(), QStringLiteral("1"));
+            typeInto(panel->seconds(), QStringLiteral("5"));
+            QTest::mouseClick(panel->options().at(1), Qt::LeftButton, {}, QPoint(5, 5)); // CD
+            QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+        } else {
+            w.onCmdConfigClick();
+            w.TxtPrep->setText(QStringLiteral("1"));
+            w.TxtSegundos->setText(QStringLiteral("5"));
+            w.OptTurnoCD->click();
+            w.onCmdConfigClick();
+        }
+        f.settle();
+        QStringList lines{snapshot(f) + QStringLiteral(" | heard ") + f.heard()};
+        for (int i = 0; i < 3; ++i) {
+            f.tick();
+            lines << snapshot(f) + QStringLiteral(" | heard ") + f.heard();
+        }
+        return lines.join(u'\n');
+    };
+    const QString byPanel = transcriptOf(false);
+    QVERIFY2(byPanel.startsWith(u"red [  5] red CD"), qPrintable(byPanel));
+    QCOMPARE(transcriptOf(true), byPanel);
+}
+
+void TestConsole::refusedFieldsApplyNothing_data()
+{
+    QTest::addColumn<QString>("prep");
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("marked"); // the fields framed in red: p, s, w
+    QTest::newRow("shooting over three digits") << "2" << "1000" << "1" << "s";
+    QTest::newRow("preparation beyond a 16-bit count") << "40000" << "30" << "1" << "p";
+    QTest::newRow("warning beyond a 16-bit count") << "2" << "30" << "40000" << "w";
+    QTest::newRow("all three") << "99999" << "-40000" << "1e9" << "psw";
+}
+
+void TestConsole::refusedFieldsApplyNothing()
+{
+    QFETCH(QString, prep);
+    QFETCH(QString, seconds);
+    QFETCH(QString, warning);
+    QFETCH(QString, marked);
+    Console f;
+    frmTimer &w = f.w();
+    PanelSettings *panel = f.console->panelSettings();
+    typeInto(panel->prep(), prep);
+    typeInto(panel->seconds(), seconds);
+    typeInto(panel->warning(), warning);
+    QTest::keyClick(panel->warning(), Qt::Key_Return); // Return applies, as the button does
+    f.settle();
+    QCOMPARE(f.screen(), QStringLiteral("red [  3] red AB"));
+    QCOMPARE(w.TxtPrep->text(), QStringLiteral("2"));
+    QVERIFY(w.FraDatos->isHidden());
+    QVERIFY(!panel->note().isEmpty());
+    const std::pair<QLineEdit *, QChar> fields[] = {
+        {panel->prep(), u'p'}, {panel->seconds(), u's'}, {panel->warning(), u'w'}};
+    for (const auto &[field, letter] : fields)
+        QCOMPARE(!field->styleSheet().isEmpty(), marked.contains(letter));
+    // Put right, they apply and the marks go.
+    typeInto(panel->prep(), QStringLiteral("4"));
+    typeInto(panel->seconds(), QStringLiteral("30"));
+    typeInto(panel->warning(), QStringLiteral("5"));
+    QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.screen(), QStringLiteral("red [ 30] red AB"));
+    QVERIFY(panel->note().isEmpty());
+    for (const auto &[field, letter] : fields)
+        QVERIFY2(field->styleSheet().isEmpty(), qPrintable(QString(letter)));
+}
+
+void TestConsole::fieldsFollowTheOpenPanel()
+{
+    Console f;
+    frmTimer &w = f.w();
+    PanelSettings *panel = f.console->panelSettings();
+    typeInto(panel->seconds(), QStringLiteral("99")); // not applied: dropped when the panel opens
     QTest::mouseClick(panel->cogButton(), Qt::LeftButton);
     QVERIFY(!w.FraDatos->isHidden());
     QCOMPARE(panel->seconds()->text(), QStringLiteral("3"));
-
-    panel->seconds()->clear();
-    QTest::keyClicks(panel->seconds(), "45");
-    QCOMPARE(w.TxtSegundos->text(), QStringLiteral("45"));
-    QTest::mouseClick(panel->options().at(1), Qt::LeftButton, {}, QPoint(5, 5)); // CD
-    QVERIFY(w.OptTurnoCD->isChecked());
-    // Typing into the panel itself shows in the console.
+    QVERIFY(!panel->seconds()->isEnabled());
+    // Typing and choosing in the panel itself shows in the console.
     w.TxtPrep->setText(QStringLiteral("7"));
     QCOMPARE(panel->prep()->text(), QStringLiteral("7"));
-    // A click on an option of the panel shows there too.
     w.OptCalentamiento->click();
     QVERIFY(panel->options().at(3)->isChecked());
-    QTest::mouseClick(panel->options().at(1), Qt::LeftButton, {}, QPoint(5, 5));
-
     QTest::mouseClick(panel->cogButton(), Qt::LeftButton);
     f.settle();
     QVERIFY(w.FraDatos->isHidden());
-    QCOMPARE(f.screen(), QStringLiteral("red [ 45] red CD"));
-    QCOMPARE(w.sequence().state().prepSeconds, qint16(7));
-    QVERIFY(!panel->seconds()->isEnabled());
+    QCOMPARE(f.screen(), QStringLiteral("red [  3] red AB"));
+    QVERIFY(panel->prep()->isEnabled());
+    QCOMPARE(panel->prep()->text(), QStringLiteral("7"));
+}
+
+void TestConsole::editsDroppedWhenAnEndStarts()
+{
+    Console f;
+    frmTimer &w = f.w();
+    PanelSettings *panel = f.console->panelSettings();
+    typeInto(panel->seconds(), QStringLiteral("99"));
+    QVERIFY(panel->applyButton()->isEnabled());
+    w.onCmdStartClick(); // a key or a clicker starts the end meanwhile
+    f.settle();
+    QCOMPARE(panel->seconds()->text(), QStringLiteral("3"));
+    QVERIFY(!panel->applyButton()->isEnabled());
+    f.ticks(13); // the end runs on the settings it had
+    QCOMPARE(f.screen(), QStringLiteral("red [  3] red CD"));
+    QVERIFY(panel->seconds()->isEnabled());
+}
+
+void TestConsole::warmupChosenStartsItsRotation()
+{
+    // After an end of two pairs the next starts with C and D; choosing the
+    // warm-up in the console starts its rotation from A and B, as choosing it
+    // in the panel does.
+    for (const bool viaConsole : {false, true}) {
+        Console f;
+        frmTimer &w = f.w();
+        w.onCmdStartClick();
+        f.ticks(13);
+        QCOMPARE(f.screen(), QStringLiteral("red [  3] red CD"));
+        if (viaConsole) {
+            PanelSettings *panel = f.console->panelSettings();
+            QTest::mouseClick(panel->options().at(3), Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+        } else {
+            w.onCmdConfigClick();
+            w.OptCalentamiento->click();
+            w.onCmdConfigClick();
+        }
+        f.settle();
+        QVERIFY(w.FraDatos->isHidden());
+        QVERIFY(w.OptCalentamiento->isChecked());
+        w.onCmdStartClick();
+        f.tick();
+        QVERIFY2(f.screen().endsWith(u"AB"), qPrintable(f.screen()));
+    }
 }
 
 void TestConsole::refusedTimeKeepsPanelOpen()
 {
+    // The console's cog closes the panel as the board's cog does: a refused
+    // time keeps it open, marked there and here, with a word why.
     Console f;
     frmTimer &w = f.w();
     PanelSettings *panel = f.console->panelSettings();
     QTest::mouseClick(panel->cogButton(), Qt::LeftButton);
-    panel->seconds()->clear();
-    QTest::keyClicks(panel->seconds(), "40000");
+    w.TxtSegundos->setText(QStringLiteral("40000"));
     QTest::mouseClick(panel->cogButton(), Qt::LeftButton);
     QVERIFY(!w.FraDatos->isHidden());
-    QVERIFY(panel->seconds()->isEnabled());
     QVERIFY(!panel->seconds()->styleSheet().isEmpty()); // marked as the panel's box is
     QVERIFY(panel->prep()->styleSheet().isEmpty());
-    panel->seconds()->clear();
-    QTest::keyClicks(panel->seconds(), "40");
+    QVERIFY(!panel->note().isEmpty());
+    w.TxtSegundos->setText(QStringLiteral("40"));
     QTest::mouseClick(panel->cogButton(), Qt::LeftButton);
     f.settle();
     QVERIFY(w.FraDatos->isHidden());
     QCOMPARE(f.screen(), QStringLiteral("red [ 40] red AB"));
+    QVERIFY(panel->seconds()->styleSheet().isEmpty());
+    QVERIFY(panel->note().isEmpty());
 }
 
 void TestConsole::miniatureFollowsScoreboard()

@@ -4,6 +4,7 @@
 #include "engine/command.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
+#include "support/operatorstates.h"
 #include "support/windowfixture.h"
 #include "terms/frmsplash.h"
 
@@ -30,50 +31,12 @@ private slots:
 
 namespace {
 
-// The states the operator meets, each reached as the operator reaches it.
-void reach(WindowFixture &f, const QString &state)
-{
-    frmTimer &w = f.w();
-    f.configure("2", "3", "1");
-    if (state == u"idle")
-        return;
-    if (state == u"panel open") {
-        w.onCmdConfigClick();
-        return;
-    }
-    w.onCmdStartClick();
-    f.tick();
-    if (state == u"paused") {
-        w.onCmdPauseClick();
-        f.tick();
-    } else if (state == u"stop pending") {
-        w.onCmdStopClick();
-    } else if (state == u"closed by next") {
-        // Next in the second pair's preparation closes the end but leaves
-        // `running` set: the idle set shows while nothing runs.
-        f.ticks(7);
-        w.onCmdAvanceClick();
-        f.tick();
-    }
-}
-
-// Everything a command can change, in one line.
-QString snapshot(WindowFixture &f)
-{
-    frmTimer &w = f.w();
-    return QStringLiteral("%1 | %2 | run %3 stop %4 next %5 pause %6 phase %7 | panel %8 centre %9 "
-                          "footer banner %10 | %11")
-        .arg(f.screen(), f.commands().join(u','))
-        .arg(w.sequence().state().running).arg(w.sequence().state().stopRequested).arg(w.sequence().state().advanceRequested).arg(w.sequence().state().pauseState).arg(w.sequence().state().phase)
-        .arg(w.FraDatos->isHidden() ? "hidden" : "open", w.ImgBannerCentro->isHidden() ? "no" : "yes",
-             w.ImgBanner->isHidden() ? "no" : "yes", w.isUnloaded() ? "unloaded" : "loaded");
-}
-
 // What the scoreboard shows and sounds right after `act` in `state` and on
 // the three ticks after it.
 QString transcript(const QString &state, const std::function<void(frmTimer &)> &act)
 {
     WindowFixture f;
+    f.configure("2", "3", "1");
     reach(f, state);
     f.heard();
     act(f.w());
@@ -83,27 +46,6 @@ QString transcript(const QString &state, const std::function<void(frmTimer &)> &
         lines << snapshot(f) + QStringLiteral(" | heard ") + f.heard();
     }
     return lines.join(u'\n');
-}
-
-ImageControl *imageOf(frmTimer &w, Command command)
-{
-    switch (command) {
-    case Command::Start:
-        return w.CmdStart;
-    case Command::Pause:
-        return w.CmdPause;
-    case Command::Next:
-        return w.CmdAvance;
-    case Command::Finish:
-        return w.CmdStop;
-    case Command::PickUp:
-        return w.CmdRecoger;
-    case Command::Config:
-        return w.CmdConfig;
-    case Command::Quit:
-        return w.Imgcerrar;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -128,6 +70,7 @@ void TestCommandEntry::availability()
     for (Command command : allCommands) {
         const bool offered = available.split(u' ').contains(commandName(command));
         WindowFixture f;
+        f.configure("2", "3", "1");
         reach(f, state);
         QCOMPARE(f.w().isAvailable(command), offered);
         if (offered)
@@ -176,6 +119,7 @@ void TestCommandEntry::cogDuringAnEnd()
     // The cog is offered during an end and its click finishes the end and opens
     // the panel; the Config command (a key, a console button) is refused then.
     WindowFixture f;
+    f.configure("2", "3", "1");
     reach(f, "running");
     f.heard();
     QVERIFY(!f.w().perform(Command::Config));

@@ -6,6 +6,7 @@
 #include "keys/keylegend.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
+#include "support/operatorstates.h"
 #include "support/windowfixture.h"
 #include "terms/frmsplash.h"
 
@@ -88,34 +89,12 @@ struct ActiveWindow : WindowFixture
     bool active = false;
 };
 
-// Everything a command can change, in one line.
-QString snapshot(WindowFixture &f)
-{
-    frmTimer &w = f.w();
-    return QStringLiteral("%1 | %2 | run %3 stop %4 next %5 pause %6 phase %7 | panel %8 centre %9 "
-                          "legend %10 | %11")
-        .arg(f.screen(), f.commands().join(u','))
-        .arg(w.sequence().state().running).arg(w.sequence().state().stopRequested).arg(w.sequence().state().advanceRequested).arg(w.sequence().state().pauseState).arg(w.sequence().state().phase)
-        .arg(w.FraDatos->isHidden() ? "hidden" : "open", w.ImgBannerCentro->isHidden() ? "no" : "yes",
-             w.keyLegend->isHidden() ? "no" : "yes", w.isUnloaded() ? "unloaded" : "loaded");
-}
-
-// A shown scoreboard with preparation 2, shooting 3, warning 1, idle or in
-// the first preparation.
-void reach(ActiveWindow &f, const QString &state)
-{
-    f.configure("2", "3", "1");
-    if (state == u"running") {
-        f.w().onCmdStartClick();
-        f.tick();
-    }
-}
-
 // What the scoreboard shows and sounds after `act` in `state`, and on the two
 // ticks after it.
 QString transcript(const QString &state, const std::function<void(ActiveWindow &)> &act)
 {
     ActiveWindow f;
+    f.configure("2", "3", "1");
     reach(f, state);
     f.heard();
     act(f);

@@ -2,9 +2,11 @@
 """The scoreboard driven from the operator's console with real clicks: its
 buttons offered exactly as the footer offers the commands, a refused click
 changing nothing, an end run and its commands given from the console, the
-miniature showing what the scoreboard shows after every change, and the
-scoreboard going on when the console is closed."""
+miniature showing what the scoreboard shows after every change, a time set
+from the console's fields without the panel, and the scoreboard going on when
+the console is closed."""
 
+import threading
 import time
 
 from commandchecks import _sleep_until, _tick_before
@@ -127,6 +129,57 @@ def run_commands(session, recorder, hand, view, checks, group):
     stop = _tones(recorder, finished, t7 + 0.5)
     checks.check(group, "Finish: one beep, on the next tick", [t.kind for t in stop] == ["beep"],
                  "heard %s" % stop, sound=True)
+
+
+def run_settings(session, view, keys, checks, group):
+    """A shooting time typed into the console's field and confirmed with
+    Return, with the board idle: nothing changes before Return, then the
+    scoreboard and the miniature show it in red at once, and the panel never
+    shows on the audience's screen."""
+    reader, watcher = session.reader, session.watcher
+    frame = watcher.fresh()
+    before, fields = reader.state(frame), view.fields(frame)
+    if not checks.check(group, "the console shows the three time fields", len(fields) == 3,
+                        "%d found: %s" % (len(fields), fields)):
+        return
+    shoot = "8" if before.number != "8" else "6"
+    panel_seen, stop = [], threading.Event()
+
+    def look():
+        while not stop.is_set():
+            panel_seen.append(reader.panel_open(watcher.fresh()))
+            time.sleep(0.05)
+    looker = threading.Thread(target=look, daemon=True)
+    looker.start()
+    try:
+        session.op.click(*fields[1].centre())
+        keys.press("ctrl+a")
+        keys.type(shoot)
+        time.sleep(0.5)
+        typed = reader.state(watcher.fresh())
+        applied = keys.press("Return")
+        shown = None
+        while time.monotonic() < applied + 2 and shown is None:
+            frame = watcher.fresh()
+            if reader.state(frame).number == shoot:
+                shown = (frame.taken, reader.state(frame), reader.miniature.state(frame))
+        time.sleep(0.5)
+    finally:
+        stop.set()
+        looker.join(timeout=2)
+    same = ("lamps", "number", "colour")
+    checks.check(group, "typing into the console's field changes nothing before Return",
+                 [getattr(typed, k) for k in same] == [getattr(before, k) for k in same],
+                 "%s, then %s" % (describe(before), describe(typed)))
+    checks.check(group, "Return applies the time: %s in red on the scoreboard and the miniature "
+                 "within 1 s" % shoot,
+                 shown and shown[0] - applied <= 1.0 and shown[1].colour == "red"
+                 and shown[1].lamps == ("red",) and shown[2].number == shoot,
+                 "%.2f s after Return: %s; miniature %s" % (shown[0] - applied, describe(shown[1]),
+                                                            describe(shown[2]))
+                 if shown else "never shown")
+    checks.check(group, "the panel never shows on the audience's screen (%d screenshots)"
+                 % len(panel_seen), len(panel_seen) >= 10 and not any(panel_seen))
 
 
 def run_close_console(session, keys, console, checks, group):

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The operator's console as a screenshot shows it: where its miniature and
-its five command buttons are, which buttons are enabled, and what the
+"""The operator's console as a screenshot shows it: where its miniature, its
+five command buttons and its time fields are, which buttons are enabled, and what the
 miniature shows, read the way the scoreboard is read (reader.py), with the
 scoreboard's own layout at 1024x768 scaled down to the miniature."""
 
@@ -12,6 +12,7 @@ from scoreboard import LAMP_COLOURS, Glyphs, classify, colour_counts, dominant, 
 
 COMMANDS = ("start", "pause", "next", "finish", "pickup")  # the buttons, left to right
 BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
 DESIGN = Layout(1024, 768)  # the miniature draws the display of this scoreboard
 
 
@@ -83,6 +84,31 @@ class ConsoleView:
 
     def centre(self, name):
         return self.buttons[name].centre()
+
+    def fields(self, frame):
+        """The white boxes of the text fields below the command buttons, top
+        to bottom, that line up with the first one (the three times)."""
+        x, y, w, h = self.window
+        top = max(b.bottom for b in self.buttons.values())
+        boxes = []  # [left, right, top, bottom]
+        for row in range(top, y + h):
+            for a, b in _runs([frame.rgb(c, row) == WHITE for c in range(x, x + w)], x, 40):
+                if b - a > w * 0.85:
+                    continue  # a pane across the window, not a field
+                # A row through the field's text is white from the text on:
+                # the rows of one field share their right edge.
+                open_box = next((box for box in boxes if box[3] == row and abs(box[1] - b) <= 1),
+                                None)
+                if open_box:
+                    open_box[0] = min(open_box[0], a)
+                    open_box[3] = row + 1
+                else:
+                    boxes.append([a, b, row, row + 1])
+        boxes = [box for box in boxes if box[3] - box[2] >= 8]
+        if not boxes:
+            return []
+        first = boxes[0]
+        return [Box(a, t, b + 1, bottom) for a, b, t, bottom in boxes if abs(a - first[0]) <= 1]
 
     def enabled(self, frame):
         """The buttons whose text is dark: an enabled button's text is black,

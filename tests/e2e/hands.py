@@ -74,12 +74,15 @@ class Operator:
         banner (which hides it), then over the bare footer (which keeps it away
         for two to three seconds). Each stop is held briefly so the moves reach
         the program one by one rather than merged into the last. Returns the
-        screenshot that shows the footer uncovered."""
+        screenshot that shows the footer uncovered; without a watcher (hands
+        that take no screenshots) the moves are made once and None returned."""
         for _ in range(5):
             for spot in (self.layout.display_spot, self.layout.banner_spot,
                          self.layout.footer_spot):
                 self.move(*spot)
                 time.sleep(0.2)
+            if self.watcher is None:
+                return None
             frame = self.watcher.fresh()
             if not self.reader.footer_covered(frame):
                 return frame

@@ -12,7 +12,7 @@ import traceback
 
 from checks import Checks
 from frame import save_png
-from desktop import Processes, SoundServer, base_environment
+from realparts import Processes, SoundServer, base_environment
 from session import make_sounds
 from sound import Recorder
 

@@ -15,11 +15,13 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 from consolechecks import (IDLE, ConsoleHand, check_mirrored, check_offered,  # noqa: E402
-                           check_refused, run_close_console, run_commands, run_pick_up)
+                           check_refused, run_close_console, run_commands, run_pick_up,
+                           run_settings)
 from consoleview import ConsoleReader, ConsoleView, MiniatureReader  # noqa: E402
-from desktop import Monitor  # noqa: E402
+from realparts import Monitor  # noqa: E402
 from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
@@ -100,6 +102,7 @@ def run(procs, env, args, checks, recorder):
         run_pick_up(session, recorder, hand, checks, "pick up")
         run_commands(session, recorder, hand, view, checks, "commands")
         check_mirrored(session.reader, began, time.monotonic(), checks, "miniature")
+        run_settings(session, view, keys, checks, "settings")
         run_close_console(session, keys, console, checks, "closing")
         keys.press("ctrl+q")
         code = session.app.wait(timeout=10)

@@ -14,6 +14,7 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 from commandchecks import run_pause_and_finish, run_pick_up  # noqa: E402
 from endchecks import run_end  # noqa: E402

@@ -21,10 +21,11 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "network"))
 
 from boxes import FOOTER_ROWS, box, differences, mask, parts, read_ppm  # noqa: E402
-from desktop import Desktop, Monitor  # noqa: E402
+from realparts import Desktop, Monitor  # noqa: E402
 from endchecks import run_end  # noqa: E402
 from hands import TERMS_TITLE, Operator  # noqa: E402
 from harness import drive, leave_session  # noqa: E402

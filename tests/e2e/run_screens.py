@@ -25,8 +25,9 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
-from desktop import Desktop, Monitor  # noqa: E402
+from realparts import Desktop, Monitor  # noqa: E402
 from frame import grab  # noqa: E402
 from hands import TERMS_TITLE, Operator  # noqa: E402
 from harness import drive  # noqa: E402

@@ -22,9 +22,10 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 from boxes import read_ppm  # noqa: E402
-from desktop import Desktop, Monitor  # noqa: E402
+from realparts import Desktop, Monitor  # noqa: E402
 from hands import Operator  # noqa: E402
 from harness import drive  # noqa: E402
 from layout import Layout  # noqa: E402

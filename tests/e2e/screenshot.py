@@ -18,9 +18,10 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 from checks import Checks  # noqa: E402
-from desktop import Monitor, Processes, base_environment  # noqa: E402
+from realparts import Monitor, Processes, base_environment  # noqa: E402
 from frame import save_png  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from session import MAIN_TITLE, Session, make_sounds  # noqa: E402

@@ -7,7 +7,7 @@ import os
 import subprocess
 import time
 
-from desktop import Desktop
+from realparts import Desktop
 from layout import RUNNING_SET, Layout
 from hands import TERMS_TITLE, Operator
 from reader import Reader

@@ -9,7 +9,7 @@ import subprocess
 import threading
 import time
 
-from desktop import SINK
+from realparts import SINK
 
 RATE = 16000
 FRAME = 80  # 5 ms

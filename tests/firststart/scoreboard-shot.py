@@ -16,6 +16,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from boxes import read_ppm  # noqa: E402
 
 FOOTER_MARGIN = 128  # the footer lies below this many rows from the bottom (640 at 768)

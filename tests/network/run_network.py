@@ -11,7 +11,6 @@ import hashlib
 import os
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -23,10 +22,12 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
 
 from checks import Checks  # noqa: E402
-from desktop import Desktop, Processes, SoundServer, base_environment  # noqa: E402
-from frame import grab, save_png  # noqa: E402
+from realparts import (Desktop, Processes, SoundServer, base_environment, free_port,  # noqa: E402
+                       listening, wait_for)
+from frame import grab  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from panel import configure  # noqa: E402
 from session import Session, make_sounds  # noqa: E402
@@ -39,12 +40,6 @@ PREP, SHOOT, WARN = 3, 6, 2
 END_TICKS = 2 * (PREP + SHOOT + 1)  # from the first tick after Start to the idle scoreboard
 SHOW_WITHIN = 1.5  # s a follower may take to show what the leader shows
 DEADLINE = 420
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class Broker:
@@ -69,14 +64,7 @@ class Broker:
 
     def start(self):
         self.proc = self.procs.start("mosquitto", ["mosquitto", "-c", self.conf], self.env)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
-                return time.monotonic()
-            except OSError:
-                time.sleep(0.05)
-        raise RuntimeError("mosquitto did not listen on port %d" % self.port)
+        return wait_for(lambda: listening(self.port), 10, "mosquitto on port %d" % self.port)
 
     def kill(self):
         self.procs.stop(self.proc, signal.SIGKILL)
@@ -192,15 +180,6 @@ def check_mirrored(checks, group, leader, follower, since, until):
                  else "latest after %.2f s (screenshot spacing)" % max(late or [0]))
     checks.check(group, "%s shows no picture of its own" % follower.name, not foreign,
                  "%d foreign picture(s)" % len(foreign))
-
-
-def wait_for(test, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if test():
-            return time.monotonic()
-        time.sleep(0.05)
-    return None
 
 
 def just_after_tick(recorder, since):

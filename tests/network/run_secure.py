@@ -18,8 +18,8 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 from run_network import (HEIGHT, SOURCE, USERS, WIDTH, Screen, check_mirrored,  # noqa: E402
-                         drive, free_port, note_shown, wait_for)
-from desktop import Desktop, base_environment  # noqa: E402
+                         drive, note_shown)
+from realparts import Desktop, base_environment, free_port, wait_for  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from session import Session, make_sounds  # noqa: E402
 

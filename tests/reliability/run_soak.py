@@ -27,6 +27,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 from followercompare import FollowerCompare  # noqa: E402
 from endmodel import OPTIONS, end_ticks, panel_letters, toggles_order  # noqa: E402

@@ -10,7 +10,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "network"))
 
-from desktop import Desktop  # noqa: E402
+from realparts import Desktop  # noqa: E402
 from memorywatch import MemoryWatch  # noqa: E402
 from run_network import USERS, Broker, start_follower  # noqa: E402
 from screenchanges import ScreenChanges  # noqa: E402

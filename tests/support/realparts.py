@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A private desktop for driving the program: an X server with a window
-manager, and a sound server whose only output is a null sink.
+"""The real parts a run of the program needs, for the tests and the
+benchmark alike: its child processes, private X servers with a window
+manager, a sound server whose only output is a null sink, and the waits for
+each to be ready.
 
 Every process is started in its own process group and dies with the driver,
 so nothing outlives a run, also when it fails or is killed."""
@@ -8,6 +10,7 @@ so nothing outlives a run, also when it fails or is killed."""
 import ctypes
 import os
 import signal
+import socket
 import subprocess
 import time
 
@@ -65,13 +68,36 @@ class Processes:
             self.stop(proc, grace=2.0)
 
 
-def _wait_for(predicate, timeout, what):
+def wait_for(test, timeout, what=None, pause=0.05):
+    """Asks `test` every `pause` seconds until it answers true; returns the
+    moment it did (monotonic seconds). Past `timeout` it raises naming `what`,
+    or, with no `what`, returns None for the caller to judge."""
     deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if predicate():
-            return
-        time.sleep(0.05)
+    while True:
+        if test():
+            return time.monotonic()
+        if time.monotonic() >= deadline:
+            break
+        time.sleep(pause)
+    if what is None:
+        return None
     raise RuntimeError("timed out waiting for " + what)
+
+
+def free_port():
+    """A TCP port of 127.0.0.1 that nothing listens on now."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def listening(port):
+    """Whether something accepts connections on the port of 127.0.0.1."""
+    try:
+        socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+        return True
+    except OSError:
+        return False
 
 
 class Monitor:
@@ -96,14 +122,18 @@ class Monitor:
 
 
 class Desktop:
-    """Xvfb (no reset when its last client leaves) plus openbox. With
-    `monitors`, the X screen (as large as they need) is cut into them, as a
-    laptop with a projector is: its one output goes to the first monitor. With
-    `dpi`, the desktop's text size (Xft.dpi) is set as desktops set it, before
-    any program starts."""
+    """Xvfb (no reset when its last client leaves) plus openbox (none when
+    not `manager`), on the first of `displays` it can take. With `monitors`,
+    the X screen (as large as they need) is cut into them, as a laptop with a
+    projector is: its one output goes to the first monitor. With `dpi`, the
+    desktop's text size (Xft.dpi) is set as desktops set it, before any
+    program starts."""
 
-    def __init__(self, procs, env, width, height, monitors=(), dpi=None):
+    def __init__(self, procs, env, width, height, monitors=(), dpi=None, manager=True,
+                 displays=DISPLAYS):
         self.procs = procs
+        self.displays = displays
+        self.wm = None
         self.monitors = list(monitors)
         if self.monitors:
             width = max(m.right for m in self.monitors)
@@ -117,17 +147,19 @@ class Desktop:
         if dpi:
             subprocess.run(["xrdb", "-merge"], input="Xft.dpi: %d\n" % dpi, text=True,
                            env=self.env, check=True)
+        if not manager:
+            return
         # openbox runs its start-up command once it manages the screen: only
         # then does a new window get the focus, and so its first activation.
         # Named for the display: desktops of the same size may run side by side.
         ready = os.path.join(procs.logdir, "wm-ready-%s" % self.env["DISPLAY"].lstrip(":"))
         self.wm = procs.start("openbox-%d" % width,
                               ["openbox", "--sm-disable", "--startup", "touch " + ready], self.env)
-        _wait_for(lambda: os.path.exists(ready), 15, "the window manager")
+        wait_for(lambda: os.path.exists(ready), 15, "the window manager")
 
     def _start_xvfb(self):
         # A display in use makes Xvfb exit at once; the next number is tried.
-        for number in DISPLAYS:
+        for number in self.displays:
             read_end, write_end = os.pipe()
             proc = self.procs.start(
                 "xvfb-%d" % self.width,
@@ -142,10 +174,12 @@ class Desktop:
                 self.env["DISPLAY"] = ":%d" % number
                 return proc
             self.procs.stop(proc)
-        raise RuntimeError("no free X display among :71-:79")
+        raise RuntimeError("no free X display among :%d-:%d" % (self.displays[0],
+                                                                 self.displays[-1]))
 
     def close(self):
-        self.procs.stop(self.wm)
+        if self.wm:
+            self.procs.stop(self.wm)
         self.procs.stop(self.xvfb)
 
 
@@ -166,35 +200,54 @@ def _read_line(fd, timeout):
 
 class SoundServer:
     """PulseAudio in a private runtime folder with one null sink, kept warm by
-    a stream of silence so that sounds reach its monitor within milliseconds."""
+    a stream of silence so that sounds reach its monitor within milliseconds
+    (an idle null sink starts with up to 2 s of latency)."""
 
-    def __init__(self, procs, env, runtime):
-        self.procs = procs
+    def __init__(self, procs, env, runtime, sink=SINK, rate=16000, channels=1):
+        self.procs, self.sink = procs, sink
         self.env = dict(env)
-        self.env["PULSE_SERVER"] = "unix:" + os.path.join(runtime, "pulse", "native")
+        pulse = os.path.join(runtime, "pulse")
+        os.makedirs(pulse, mode=0o700, exist_ok=True)
+        socket = os.path.join(pulse, "native")
+        self.env.update(PULSE_SERVER="unix:" + socket, PULSE_RUNTIME_PATH=pulse,
+                        PULSE_STATE_PATH=pulse, PULSE_CLIENTCONFIG=_client_config(runtime))
         self.server = procs.start(
             "pulseaudio",
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-             "--disallow-exit", "--use-pid-file=no", "--log-target=stderr",
-             "-L", "module-native-protocol-unix",
-             "-L", "module-null-sink sink_name=%s rate=16000 channels=1" % SINK],
+             "--disallow-exit", "--use-pid-file=no", "--disable-shm=true", "--log-target=stderr",
+             "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket,
+             "-L", "module-null-sink sink_name=%s rate=%d channels=%d" % (sink, rate, channels)],
             self.env)
-        _wait_for(self._ready, 15, "the sound server")
+        wait_for(self._ready, 15, "the sound server")
         with open("/dev/zero", "rb") as zeros:
             self.silence = procs.start(
                 "silence",
-                ["pacat", "--playback", "--device=" + SINK, "--raw", "--format=s16le",
-                 "--rate=16000", "--channels=1", "--latency-msec=10"],
+                ["pacat", "--playback", "--device=" + sink, "--raw", "--format=s16le",
+                 "--rate=%d" % rate, "--channels=1", "--latency-msec=10"],
                 self.env, stdin=zeros)
 
     def _ready(self):
         out = subprocess.run(["pactl", "list", "short", "sinks"], env=self.env,
                              capture_output=True, text=True)
-        return SINK in out.stdout
+        return self.sink in out.stdout
 
     def close(self):
         self.procs.stop(self.silence)
         self.procs.stop(self.server)
+
+
+def _client_config(folder):
+    """A client configuration that never starts a sound server of its own."""
+    path = os.path.join(folder, "pulse-client.conf")
+    with open(path, "w") as conf:
+        conf.write("autospawn = no\n")
+    return path
+
+
+def no_sound_server(env, folder):
+    """The client settings of a sound server whose socket does not exist."""
+    return dict(env, PULSE_SERVER="unix:" + os.path.join(folder, "no-such-server"),
+                PULSE_CLIENTCONFIG=_client_config(folder))
 
 
 def base_environment(home, runtime):

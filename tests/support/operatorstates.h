@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/command.h"
+#include "windowfixture.h"
+
+#include <QString>
+
+class ImageControl;
+
+// What the command suites share: the states the operator meets, the footer
+// image of each command, and everything a command can change in one line.
+
+// Reaches one of the states, as the operator does, from the idle board the
+// fixture has set up: "idle", "panel open", "started" (Start, no tick yet),
+// "running" (one tick into the first preparation), "pause requested",
+// "paused", "stop pending", "closed by next" (Next in the second pair's
+// preparation closes the end), "end over" (a whole end of 2/3/1 run).
+void reach(WindowFixture &f, const QString &state);
+
+// The footer image a command's click lands on.
+ImageControl *imageOf(frmTimer &w, Command command);
+
+// Everything a command can change, in one line: the screen, the footer, the
+// sequence's flags and phase, the panel, the banners, the key legend, and
+// whether the window is still loaded.
+QString snapshot(WindowFixture &f);
