@@ -105,12 +105,7 @@ QString transcript(const QString &state, const QString &name, bool fromConsole)
         QTest::mouseClick(image, Qt::LeftButton);
     }
     f.settle();
-    QStringList lines{snapshot(f) + QStringLiteral(" | heard ") + f.heard()};
-    for (int i = 0; i < 3; ++i) {
-        f.tick();
-        lines << snapshot(f) + QStringLiteral(" | heard ") + f.heard();
-    }
-    return lines.join(u'\n');
+    return transcriptOf(f, 3);
 }
 
 // Types into a console field as the operator does: all of it replaced.
@@ -255,7 +250,7 @@ void TestConsole::applyActsAsThePanel()
     // them and closing it does, in every state the console takes them in:
     // on the screen, in the sequence and in the sounds, then and after.
     QFETCH(QString, state);
-    const auto transcriptOf = [&state](bool viaConsole) {
+    const auto applied = [&state](bool viaConsole) {
         Console f;
         reach(f, state);
         f.heard();
@@ -274,16 +269,11 @@ void TestConsole::applyActsAsThePanel()
             w.onCmdConfigClick();
         }
         f.settle();
-        QStringList lines{snapshot(f) + QStringLiteral(" | heard ") + f.heard()};
-        for (int i = 0; i < 3; ++i) {
-            f.tick();
-            lines << snapshot(f) + QStringLiteral(" | heard ") + f.heard();
-        }
-        return lines.join(u'\n');
+        return transcriptOf(f, 3);
     };
-    const QString byPanel = transcriptOf(false);
+    const QString byPanel = applied(false);
     QVERIFY2(byPanel.startsWith(u"red [  5] red CD"), qPrintable(byPanel));
-    QCOMPARE(transcriptOf(true), byPanel);
+    QCOMPARE(applied(true), byPanel);
 }
 
 void TestConsole::refusedFieldsApplyNothing_data()

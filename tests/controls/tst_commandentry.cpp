@@ -40,12 +40,7 @@ QString transcript(const QString &state, const std::function<void(frmTimer &)> &
     reach(f, state);
     f.heard();
     act(f.w());
-    QStringList lines{snapshot(f) + QStringLiteral(" | heard ") + f.heard()};
-    for (int i = 0; i < 3 && !f.w().isUnloaded(); ++i) {
-        f.tick();
-        lines << snapshot(f) + QStringLiteral(" | heard ") + f.heard();
-    }
-    return lines.join(u'\n');
+    return transcriptOf(f, 3);
 }
 
 } // namespace

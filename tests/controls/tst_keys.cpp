@@ -98,12 +98,7 @@ QString transcript(const QString &state, const std::function<void(ActiveWindow &
     reach(f, state);
     f.heard();
     act(f);
-    QStringList lines{snapshot(f) + QStringLiteral(" | heard ") + f.heard()};
-    for (int i = 0; i < 2 && !f.w().isUnloaded(); ++i) {
-        f.tick();
-        lines << snapshot(f) + QStringLiteral(" | heard ") + f.heard();
-    }
-    return lines.join(u'\n');
+    return transcriptOf(f, 2);
 }
 
 // Makes a timer fire now, as if its time had passed.

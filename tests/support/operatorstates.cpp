@@ -74,3 +74,13 @@ QString snapshot(WindowFixture &f)
              w.ImgBanner->isHidden() ? "no" : "yes", w.keyLegend->isHidden() ? "no" : "yes",
              w.isUnloaded() ? "unloaded" : "loaded");
 }
+
+QString transcriptOf(WindowFixture &f, int ticks)
+{
+    QStringList lines{snapshot(f) + QStringLiteral(" | heard ") + f.heard()};
+    for (int i = 0; i < ticks && !f.w().isUnloaded(); ++i) {
+        f.tick();
+        lines << snapshot(f) + QStringLiteral(" | heard ") + f.heard();
+    }
+    return lines.join(u'\n');
+}

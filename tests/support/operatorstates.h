@@ -25,3 +25,8 @@ ImageControl *imageOf(frmTimer &w, Command command);
 // sequence's flags and phase, the panel, the banners, the key legend, and
 // whether the window is still loaded.
 QString snapshot(WindowFixture &f);
+
+// What the scoreboard shows and sounds now, then after each of `ticks` ticks
+// (fewer if the window unloads), one line each: what a command suite
+// compares between two ways of giving a command.
+QString transcriptOf(WindowFixture &f, int ticks);
