@@ -5,7 +5,6 @@
 #include "engine/sequencesettings.h"
 #include "mainwindow/toolkit/framecontrol.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -87,10 +86,10 @@ bool frmTimer::focusNextPrevChild(bool next)
 
 bool frmTimer::canApplySettings() const
 {
-    // Only while the board is idle and the panel closed: applying resets what
-    // the audience sees, and the open panel is the operator's on the board.
-    return !m_unloaded && !m_follower && !QApplication::activeModalWidget()
-           && FraDatos->isHidden() && m_sequence->offered() == Sequence::CommandSet::Idle;
+    // Only while the board is idle (Start is offered, so no terms window or
+    // follower's screen either) and the panel closed: applying resets what the
+    // audience sees, and the open panel is the operator's on the board.
+    return FraDatos->isHidden() && isAvailable(Command::Start);
 }
 
 bool frmTimer::applySettings(const SequenceSettings &settings, bool warmupChosen)

@@ -34,7 +34,7 @@ class FollowerCompare:
         """Compares one end's logs; `until` is when the leader's last state
         was still shown; `passing`: the states the end shows only in passing."""
         ours, theirs = without_mixes(leader_log), without_mixes(follower_log)
-        self._passing = set(passing)
+        passing = set(passing)
         k = 0
         for i, (at, state) in enumerate(ours):
             held = (ours[i + 1][0] if i + 1 < len(ours) else until) - at
@@ -47,7 +47,8 @@ class FollowerCompare:
                         label, describe(state), held))
                 continue
             for extra_at, extra in theirs[k:found]:
-                self._foreign("%s: %s at %+.2f s" % (label, describe(extra), extra_at - at), extra)
+                self._foreign("%s: %s at %+.2f s" % (label, describe(extra), extra_at - at),
+                              extra, passing)
             lag = theirs[found][0] - at
             self.states += 1
             self.lags.append(lag)
@@ -55,10 +56,11 @@ class FollowerCompare:
                 self.fault("late", "%s: %s after %.2f s" % (label, describe(state), lag))
             k = found + 1
         for extra_at, extra in theirs[k:]:
-            self._foreign("%s: %s after the leader's last change" % (label, describe(extra)), extra)
+            self._foreign("%s: %s after the leader's last change" % (label, describe(extra)),
+                          extra, passing)
 
-    def _foreign(self, text, state):
-        if state in self._passing:
+    def _foreign(self, text, state, passing):
+        if state in passing:
             self.passing_seen += 1
         else:
             self.fault("foreign", text)

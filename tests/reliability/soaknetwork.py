@@ -10,7 +10,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "network"))
 
-from realparts import Desktop  # noqa: E402
+from realparts import Desktop, wait_for  # noqa: E402
 from memorywatch import MemoryWatch  # noqa: E402
 from run_network import USERS, Broker, start_follower  # noqa: E402
 from screenchanges import ScreenChanges  # noqa: E402
@@ -42,14 +42,9 @@ class SoakNetwork:
     def settle(self, shown):
         """Waits for the follower to show `shown`, then logs its changes
         afresh; False when it never did."""
-        deadline = time.monotonic() + 2 * SHOW_WITHIN
-        while time.monotonic() < deadline:
-            if self.watch.state_now() == shown:
-                self.watch.watch()
-                return True
-            time.sleep(0.05)
+        shows = wait_for(lambda: self.watch.state_now() == shown, 2 * SHOW_WITHIN)
         self.watch.watch()
-        return False
+        return shows is not None
 
     def end_log(self, final):
         """The follower's changes of the end just over, once it shows `final`
