@@ -212,6 +212,21 @@ def whole_screen(env, path):
                    check=True)
 
 
+def wait_miniature(env, path, where, slow):
+    """Whether the console's miniature shows within a few seconds: the window
+    manager may still be fitting a large console to a small desktop when
+    the window is first known."""
+    deadline = time.monotonic() + (10 if slow else 5)
+    while where:
+        whole_screen(env, path)
+        if miniature_drawn(path, where):
+            return True
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.2)
+    return False
+
+
 def console_window(op, slow):
     window = op.wait_window(CONSOLE_TITLE, 20 if slow else 10)
     return op.geometry(window) if window else None
@@ -226,14 +241,12 @@ def console_on_one_screen(procs, env, args, checks):
         accept_terms(op, args.slow)
         where = console_window(op, args.slow)
         path = os.path.join(args.root, "console-192.ppm")
-        time.sleep(1)
-        whole_screen(desktop.env, path)
+        drawn = wait_miniature(desktop.env, path, where, args.slow)
         inside = where and where[0] >= 0 and where[1] >= 0 and where[0] + where[2] <= 1920 \
             and where[1] + where[3] <= 1080
         checks.check(group, "the console opens on the screen, scaled with the desktop",
                      bool(inside) and where[2] >= 800, "at %s" % (where,))
-        checks.check(group, "its miniature shows the yellow letters and the red count",
-                     bool(where) and miniature_drawn(path, where))
+        checks.check(group, "its miniature shows the yellow letters and the red count", drawn)
     finally:
         procs.stop(app)
         desktop.close()
@@ -260,14 +273,13 @@ def mixed_scales(procs, env, args, checks, references):
                      not wrong, "; ".join(wrong))
         where = console_window(op, args.slow)
         whole = os.path.join(args.root, "mixed.ppm")
-        whole_screen(run_env, whole)
+        drawn = wait_miniature(run_env, whole, where, args.slow)
         on_laptop = where and where[0] >= laptop.left and where[0] + where[2] <= laptop.right \
             and where[1] >= 0 and where[1] + where[3] <= laptop.bottom
         # At most 900 of the desktop's pixels wide: only at 2x more of the screen's.
         checks.check(group, "the console is on the laptop, drawn at its scale of 2",
                      bool(on_laptop) and where[2] > 1000, "at %s" % (where,))
-        checks.check(group, "its miniature shows the yellow letters and the red count",
-                     bool(where) and miniature_drawn(whole, where))
+        checks.check(group, "its miniature shows the yellow letters and the red count", drawn)
     finally:
         procs.stop(app)
         desktop.close()
