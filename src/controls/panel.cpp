@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <utility>
+
 QString frmTimer::refusedStyle(bool refused)
 {
     return refused ? QStringLiteral("QLineEdit { border: 3px solid red; }") : QString();
@@ -46,11 +48,13 @@ bool frmTimer::ClosePanel()
 
 bool frmTimer::ValidatePanel()
 {
+    const RefusedTimes refused = refusedTimes(typedSettings());
+    const std::pair<QLineEdit *, bool> boxes[] = {
+        {TxtPrep, refused.prep}, {TxtSegundos, refused.shoot}, {TxtAviso, refused.warn}};
     QLineEdit *firstRefused = nullptr;
-    for (QLineEdit *box : {TxtPrep, TxtSegundos, TxtAviso}) {
-        const bool refused = !timeFits(box->text(), box != TxtAviso);
-        box->setStyleSheet(refusedStyle(refused));
-        if (refused && !firstRefused)
+    for (const auto &[box, marked] : boxes) {
+        box->setStyleSheet(refusedStyle(marked));
+        if (marked && !firstRefused)
             firstRefused = box;
     }
     if (firstRefused)
@@ -133,6 +137,11 @@ QRadioButton *frmTimer::optionFor(VisibleScoreboard::Mode mode) const
 
 void frmTimer::panelEdited()
 {
+    m_sequence->setSettings(typedSettings());
+}
+
+SequenceSettings frmTimer::typedSettings() const
+{
     SequenceSettings settings;
     settings.prep = TxtPrep->text();
     settings.shoot = TxtSegundos->text();
@@ -143,5 +152,5 @@ void frmTimer::panelEdited()
                     : OptSinTurnos->isChecked()   ? Mode::Single
                     : OptTurnoCD->isChecked()     ? Mode::EndsCD
                                                   : Mode::EndsAB;
-    m_sequence->setSettings(settings);
+    return settings;
 }

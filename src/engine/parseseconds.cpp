@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parseseconds.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <limits>
@@ -148,4 +149,11 @@ std::optional<qint16> ParseSeconds(QStringView text)
             return parseRadix(QStringView(s).mid(2), 8);
     }
     return roundDecimal(scanDecimal(s));
+}
+
+bool isWholeNumberText(QStringView text)
+{
+    static const QRegularExpression whole(
+        QStringLiteral(R"(^[ \t\n]*(?:[+-]?[0-9]+|&[Hh][0-9A-Fa-f]+|&[Oo][0-7]+)[ \t\n]*$)"));
+    return whole.match(text).hasMatch();
 }

@@ -11,6 +11,10 @@ bool timeFits(const QString &text, bool countedDown)
 
 RefusedTimes refusedTimes(const SequenceSettings &settings)
 {
-    return {!timeFits(settings.prep, true), !timeFits(settings.shoot, true),
+    // The shooting text is read as a whole where the idle board shows it, so
+    // only a whole number will do there; the other two are read as far as a
+    // number goes ("12.5" gives 12, letters give 0).
+    return {!timeFits(settings.prep, true),
+            !timeFits(settings.shoot, true) || !isWholeNumberText(settings.shoot),
             !timeFits(settings.warn, false)};
 }

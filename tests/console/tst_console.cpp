@@ -285,6 +285,7 @@ void TestConsole::refusedFieldsApplyNothing_data()
     QTest::newRow("shooting over three digits") << "2" << "1000" << "1" << "s";
     QTest::newRow("preparation beyond a 16-bit count") << "40000" << "30" << "1" << "p";
     QTest::newRow("warning beyond a 16-bit count") << "2" << "30" << "40000" << "w";
+    QTest::newRow("shooting not a whole number") << "2" << "1:30" << "1" << "s";
     QTest::newRow("all three") << "99999" << "-40000" << "1e9" << "psw";
 }
 

@@ -21,8 +21,8 @@ private slots:
     void openingStopsRunningSequence();
     void openAndCloseBeforeTickSilencesStop();
     void startWithPanelOpenAppliesIt();
-    void refusesTimesOutOfRange_data();
-    void refusesTimesOutOfRange();
+    void refusesTimesItCannotTake_data();
+    void refusesTimesItCannotTake();
     void refusedStartDoesNothing();
     void warmupOptionResetsRotation();
     void optionsFormOneGroup();
@@ -55,14 +55,16 @@ void TestPanel::closeAppliesTimes_data()
     QTest::addColumn<int>("warnSeconds");
     QTest::addColumn<QString>("number");
     QTest::newRow("plain") << "10" << "90" << "20" << 10 << 90 << 20 << " 90";
-    QTest::newRow("halves to even") << "12.5" << "13.5" << "2.5" << 12 << 14 << 2 << " 14";
-    QTest::newRow("empty and letters give 0") << "" << "abc" << " " << 0 << 0 << 0 << "  0";
-    QTest::newRow("blanks around") << " 15 " << " 60" << "5 " << 15 << 60 << 5 << " 60";
+    // The preparation and warning texts are read as far as a number goes.
+    QTest::newRow("halves to even") << "12.5" << "14" << "2.5" << 12 << 14 << 2 << " 14";
+    QTest::newRow("empty and letters give 0") << "" << "0" << " x" << 0 << 0 << 0 << "  0";
+    QTest::newRow("blanks around") << " 15 " << " 60\t" << "5 " << 15 << 60 << 5 << " 60";
     QTest::newRow("negative") << "-3" << "-1" << "-10" << -3 << -1 << -10 << " -1";
-    QTest::newRow("letters after digits") << "8s" << "45 sec" << "9x" << 8 << 45 << 9 << " 45";
+    QTest::newRow("signed") << "+4" << "+45" << "+9" << 4 << 45 << 9 << " 45";
+    QTest::newRow("letters after digits") << "8s" << "45" << "9x" << 8 << 45 << 9 << " 45";
+    QTest::newRow("hexadecimal and octal") << "&H14" << "&o170" << "&h1e" << 20 << 120 << 30 << "120";
     // Three digits are the most the board shows; the threshold is never shown.
-    QTest::newRow("longest shown times") << "999" << "999" << "5000" << 999 << 999 << 5000 << "999";
-    QTest::newRow("999.4 rounds to 999") << "0" << "999.4" << "32767" << 0 << 999 << 32767 << "999";
+    QTest::newRow("longest shown times") << "999.4" << "999" << "5000" << 999 << 999 << 5000 << "999";
 }
 
 void TestPanel::closeAppliesTimes()
@@ -164,7 +166,7 @@ void TestPanel::startWithPanelOpenAppliesIt()
     QCOMPARE(f.screen(), QStringLiteral("yellow [  4] yellow CD"));
 }
 
-void TestPanel::refusesTimesOutOfRange_data()
+void TestPanel::refusesTimesItCannotTake_data()
 {
     QTest::addColumn<QString>("prep");
     QTest::addColumn<QString>("shoot");
@@ -181,9 +183,18 @@ void TestPanel::refusesTimesOutOfRange_data()
     QTest::newRow("shoot 999.5 rounds to 1000") << "20" << "999.5" << "30" << "TxtSegundos";
     QTest::newRow("prep &H3E8") << "&H3E8" << "120" << "30" << "TxtPrep";
     QTest::newRow("long prep before a refused warning") << "4000" << "120" << "40000" << "TxtPrep";
+    // The shooting time must be a whole number as a whole (blanks around it aside).
+    QTest::newRow("shoot 1:30") << "20" << "1:30" << "30" << "TxtSegundos";
+    QTest::newRow("shoot 12.5") << "20" << "12.5" << "30" << "TxtSegundos";
+    QTest::newRow("shoot 999.4") << "20" << "999.4" << "30" << "TxtSegundos";
+    QTest::newRow("shoot 45 sec") << "20" << "45 sec" << "30" << "TxtSegundos";
+    QTest::newRow("shoot with a blank inside") << "20" << "1 20" << "30" << "TxtSegundos";
+    QTest::newRow("shoot empty") << "20" << "" << "30" << "TxtSegundos";
+    QTest::newRow("shoot letters") << "20" << "abc" << "30" << "TxtSegundos";
+    QTest::newRow("shoot 2e2") << "20" << "2e2" << "30" << "TxtSegundos";
 }
 
-void TestPanel::refusesTimesOutOfRange()
+void TestPanel::refusesTimesItCannotTake()
 {
     QFETCH(QString, prep);
     QFETCH(QString, shoot);
