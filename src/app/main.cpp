@@ -115,14 +115,14 @@ int main(int argc, char *argv[])
     ConsoleWindow *console = nullptr;
     if (options.console) {
         console = new ConsoleWindow(window); // the scoreboard owns it
-        placeConsole(*console, screen);
+        placeConsole(*console, window, screen);
         console->show();
     }
     // A projector unplugged and plugged back: the scoreboard follows, and the
     // console keeps to the screen the scoreboard leaves it.
     ScreenKeeper keeper(window, screen->name(), [&window, console] {
         if (console) {
-            placeConsole(*console, window.screen());
+            placeConsole(*console, window, window.screen());
             console->show();
         }
     });

@@ -41,10 +41,13 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     QFont large = m_next->font();
     large.setPointSizeF(large.pointSizeF() * 1.3);
     m_next->setFont(large);
+    // The words never widen the window: a folded strip keeps its place.
+    m_next->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_panel = new PanelSettings(board, this);
     auto *tabs = new QTabWidget(this);
     tabs->addTab(m_panel, tr("Panel"));
     tabs->addTab(buildKeyTable(), tr("Keys"));
+    m_tabs = tabs;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_miniature, 1);
@@ -107,6 +110,17 @@ QPushButton *ConsoleWindow::button(Command command) const
 }
 
 QString ConsoleWindow::nextWords() const { return m_next->text(); }
+
+void ConsoleWindow::setFolded(bool folded)
+{
+    m_miniature->setHidden(folded);
+    m_tabs->setHidden(folded);
+    // Placed before it is first shown, the console is measured while its
+    // widgets do not yet tell their layout of a change.
+    layout()->invalidate();
+}
+
+bool ConsoleWindow::isFolded() const { return m_tabs->isHidden(); }
 
 void ConsoleWindow::showScoreboard(const VisibleScoreboard &shown)
 {

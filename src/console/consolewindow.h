@@ -32,6 +32,10 @@ public:
     PanelSettings *panelSettings() const { return m_panel; }
     // The words of what comes next.
     QString nextWords() const;
+    // Folded, it is a strip of the words and the commands alone: on the
+    // scoreboard's own screen where the whole console has no room.
+    void setFolded(bool folded);
+    bool isFolded() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -48,5 +52,6 @@ private:
     Miniature *m_miniature = nullptr;
     QLabel *m_next = nullptr;
     PanelSettings *m_panel = nullptr;
+    QWidget *m_tabs = nullptr;
     QList<std::pair<Command, QPushButton *>> m_buttons;
 };

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 void frmTimer::buildKeyboard()
 {
-    keyLegend = new KeyLegend(FraPie);
+    keyLegend = new KeyLegend(this);
     installEventFilter(new KeyRepeatFilter(this));
     new PointerHider(this, 3s);
 }
@@ -44,9 +44,13 @@ void frmTimer::keyPressEvent(QKeyEvent *event)
 
 void frmTimer::ShowKeyLegend()
 {
-    keyLegend->setGeometry(FraPie->rect());
+    // Read from a few metres away: a thirtieth of the screen's height, in a
+    // band over the footer that grows upwards as far as its rows need.
     QFont font = keyLegend->font();
-    font.setPixelSize(std::max(9, FraPie->height() / 6));
+    font.setPixelSize(std::max(12, height() / 30));
     keyLegend->setFont(font);
+    const QRect footer = footerArea();
+    const int needed = std::max(footer.height(), keyLegend->heightForWidth(footer.width()));
+    keyLegend->setGeometry(footer.left(), footer.bottom() + 1 - needed, footer.width(), needed);
     keyLegend->showFor(5s);
 }

@@ -3,13 +3,13 @@
 
 namespace {
 
-// Four pairs of "what: keys" to a row, so the table fits a narrow footer.
+// Two pairs of "what: keys" to a row, so that large letters fit across.
 QString legendHtml()
 {
     const QList<KeyTableRow> rows = keyTable();
     QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"><tr>");
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0 && i % 4 == 0)
+        if (i > 0 && i % 2 == 0)
             html += QStringLiteral("</tr><tr>");
         html += QStringLiteral("<td><b>%1</b>&nbsp; %2</td>")
                     .arg(rows[i].what.toHtmlEscaped(), rows[i].keys.toHtmlEscaped());

@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-// The key table in a small band laid over the footer, shown for a while on
+// The key table in a band laid over the footer, shown for a while on
 // request. It takes no pointer input, so the footer and its banner behave
 // under it exactly as without it.
 class KeyLegend : public QLabel

@@ -168,6 +168,12 @@ public:
     void onImgBannerMouseMove();
     void onFraPieMouseMove();
 
+    // --- Where things are (mainwindow/readareas.cpp) ----------------------------
+    // What the audience reads (the count's widest number, the letters, the
+    // lamps), in this window's coordinates.
+    QList<QRect> readAreas() const;
+    QRect footerArea() const;
+
     // --- Following a leader (mainwindow/followerview.cpp) -----------------------
     // Makes this window a follower's screen: no footer commands, no panel, no
     // terms window and no pointer reactions; its picture comes from showVisible.
@@ -225,13 +231,15 @@ private:
     // Shows the window again if the window system has still not mapped it.
     void showAgainIfUnmapped();
 
-    // Panel validation (controls/panel.cpp): a time whose value does not fit
-    // is marked and focused, and the panel stays open. False when refused.
+    // Panel validation (controls/panel.cpp): a time whose value does not fit,
+    // or a shooting time that is not a whole number, is marked and focused,
+    // and the panel stays open. False when refused.
     bool ValidatePanel();
     // Applies and hides the panel unless a time is refused.
     bool ClosePanel();
     // The panel's boxes and options as the sequence's settings.
     void panelEdited();
+    SequenceSettings typedSettings() const;
 
     // Tick helpers (mainwindow/tick.cpp).
     void tickFooterBanner();

@@ -385,11 +385,16 @@ void TestKeys::legendShowsForFiveSeconds()
         const QString before = snapshot(f).replace(QStringLiteral("legend no"), QString());
         f.press(key);
         QVERIFY(legend->isVisible());
-        // Over the whole footer, in front of the footer banner.
-        QCOMPARE(legend->parentWidget(), f.w().FraPie);
-        QCOMPARE(legend->geometry(), f.w().FraPie->rect());
-        QVERIFY(f.w().FraPie->childAt(legend->geometry().center()) != legend); // takes no pointer
-        QCOMPARE(f.w().FraPie->children().last(), legend);
+        // Over the whole footer and up from it as far as its rows need, in
+        // front of everything, in letters a thirtieth of the screen high.
+        const QRect footer = f.w().footerArea();
+        QCOMPARE(legend->geometry().bottomLeft(), footer.bottomLeft());
+        QCOMPARE(legend->width(), footer.width());
+        QVERIFY(legend->height() >= footer.height());
+        QCOMPARE(legend->heightForWidth(legend->width()) <= legend->height(), true);
+        QCOMPARE(legend->font().pixelSize(), f.w().height() / 30);
+        QVERIFY(f.w().childAt(legend->geometry().center()) != legend); // takes no pointer
+        QCOMPARE(f.w().children().last(), legend);
         QVERIFY(legend->text().contains(QStringLiteral("Page Down")));
         QCOMPARE(snapshot(f).replace(QStringLiteral("legend yes"), QString()), before);
         QCOMPARE(legend->hideTimer().interval(), 5000);

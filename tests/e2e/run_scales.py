@@ -232,7 +232,9 @@ def console_window(op, slow):
     return op.geometry(window) if window else None
 
 
-def console_on_one_screen(procs, env, args, checks):
+def console_on_one_screen(procs, env, args, checks, references):
+    """On a laptop's one screen at 2x the whole console has no room beside
+    the board: it folds to a strip that leaves the board as it is."""
     group = "console at 192 dpi"
     desktop = Desktop(procs, env, 1920, 1080, dpi=192)
     app = procs.start("console-192", [args.program, "--console"], desktop.env, cwd=args.workdir)
@@ -241,15 +243,38 @@ def console_on_one_screen(procs, env, args, checks):
         accept_terms(op, args.slow)
         where = console_window(op, args.slow)
         path = os.path.join(args.root, "console-192.ppm")
-        drawn = wait_miniature(desktop.env, path, where, args.slow)
         inside = where and where[0] >= 0 and where[1] >= 0 and where[0] + where[2] <= 1920 \
-            and where[1] + where[3] <= 1080
-        checks.check(group, "the console opens on the screen, scaled with the desktop",
-                     bool(inside) and where[2] >= 800, "at %s" % (where,))
-        checks.check(group, "its miniature shows the yellow letters and the red count", drawn)
+            and where[1] + where[3] <= 1080 - FOOTER_ROWS
+        checks.check(group, "the console opens on the screen above the footer, scaled with "
+                     "the desktop", bool(inside) and where[2] >= 800, "at %s" % (where,))
+        reference = references.get((1920, 1080))
+        deadline = time.monotonic() + (10 if args.slow else 5)
+        wrong = ["no console"]
+        while where and wrong and time.monotonic() < deadline:
+            whole_screen(desktop.env, path)
+            shown = console_shown(path, where)
+            wrong = differences(parts(path), reference) if reference else ["no reference"]
+            if not shown:
+                wrong.append("the console not drawn yet")
+            time.sleep(0.2)
+        checks.check(group, "it is drawn, and the count, lamp and letters show as on the "
+                     "board alone", not wrong, "; ".join(wrong))
     finally:
         procs.stop(app)
         desktop.close()
+
+
+def console_shown(path, area):
+    """Whether most of the console's area shows its light grey."""
+    width, _, pixels = read_ppm(path)
+    x, y, w, h = area
+    grey = total = 0
+    for row in range(y, y + h, 5):
+        for column in range(x, x + w, 5):
+            r, g, b = pixels[3 * (row * width + column):3 * (row * width + column) + 3]
+            total += 1
+            grey += min(r, g, b) >= 225 and max(r, g, b) - min(r, g, b) <= 8
+    return total and grey / total > 0.3
 
 
 def mixed_scales(procs, env, args, checks, references):
@@ -292,7 +317,7 @@ def main(argv):
         return [lambda: references.update(check_table(procs, env, args, checks)),
                 lambda: whole_end(procs, env, args, checks, recorder),
                 lambda: follower(procs, env, args, checks, references),
-                lambda: console_on_one_screen(procs, env, args, checks),
+                lambda: console_on_one_screen(procs, env, args, checks, references),
                 lambda: mixed_scales(procs, env, args, checks, references)]
 
     return drive(argv, __doc__, "tarvelon-scales-", DEADLINE, steps)

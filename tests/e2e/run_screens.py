@@ -12,8 +12,10 @@ server whose screen is cut into two monitors of different sizes (xrandr
   monitor with the terms of use over it, drawn as on a screen of that size
   alone: the whole red 120, pixel for pixel as the program draws it on a
   private X server of just that size, and nothing of it on the other monitor;
-- with one screen, --console opens the console in the scoreboard's bottom
-  right corner, above it, and a click on the scoreboard leaves it there.
+- with one screen of 1024x768, --console opens the console folded to a strip
+  above the footer, clear of what the audience reads (the count, lamp and
+  letters show as on the board alone) and of the footer's images, above the
+  scoreboard, and a click on the scoreboard leaves it there.
 
 Usage: run_screens.py PATH-TO-TARVELON [--keep]"""
 
@@ -28,7 +30,9 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 from realparts import Desktop, Monitor  # noqa: E402
+from boxes import differences, parts  # noqa: E402
 from frame import grab  # noqa: E402
+from layout import Layout  # noqa: E402
 from hands import TERMS_TITLE, Operator  # noqa: E402
 from harness import drive  # noqa: E402
 from scoreboard import colour_counts  # noqa: E402
@@ -221,7 +225,16 @@ def console_share(env, geometry):
     return grey / max(len(pixels), 1)
 
 
-def check_console_above(procs, env, args, checks):
+def frame_extents(op, window):
+    """The window manager's frame around a window: left, right, top, bottom."""
+    out = subprocess.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], env=op.env,
+                         capture_output=True, text=True).stdout
+    _, _, values = out.partition("=")
+    numbers = [int(v) for v in values.replace(",", " ").split()]
+    return tuple(numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+
+
+def check_console_above(procs, env, args, checks, references):
     group = "--console on one screen"
     desktop = Desktop(procs, env, 1024, 768)
     app, op = start(procs, desktop.env, args, "console-alone", ["--console"])
@@ -230,9 +243,20 @@ def check_console_above(procs, env, args, checks):
         console = op.wait_window("Tarvelon console", 5)
         where = op.geometry(console) if console else (0, 0, 0, 0)
         x, y, w, h = where
-        checks.check(group, "the console sits in the scoreboard's bottom right corner",
-                     x + w == 1024 and y + h == 768 and w < 1024 // 2 + 50, "at %s" % (where,))
+        left, right, top, bottom = frame_extents(op, console) if console else (0, 0, 0, 0)
+        footer = Layout(1024, 768).footer
+        checks.check(group, "the console is a strip at the right, above the footer's images",
+                     x + w + right <= 1024 and y + h + bottom <= footer.top and h < 200
+                     and y - top >= 0, "at %s, frame %s" % (where, (left, right, top, bottom)))
         time.sleep(1)
+        path = os.path.join(args.root, "console-alone.ppm")
+        # `import`: xwd shows the console's tool window black on Xvfb.
+        subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:" + path],
+                       env=desktop.env, check=True)
+        reference = references.get("PROJECTOR")
+        wrong = differences(parts(path), parts(reference)) if reference else ["no reference"]
+        checks.check(group, "the count, lamp and letters show as on the board alone",
+                     not wrong, "; ".join(wrong))
         shown = console_share(desktop.env, where)
         checks.check(group, "the console shows above the scoreboard", shown > 0.3,
                      "%.0f%% of it in the console's grey" % (100 * shown))
@@ -253,8 +277,8 @@ def inside(geometry, monitor):
 
 
 def run(procs, env, args, checks):
-    check_console_above(procs, env, args, checks)
     references = take_references(procs, env, args, checks)
+    check_console_above(procs, env, args, checks, references)
     desktop = Desktop(procs, env, 0, 0, MONITORS)
     try:
         numbered, primary = check_listing(desktop, args.program, checks)

@@ -40,6 +40,13 @@ QRect CountDisplay::textRect(const QString &text) const
     return style()->itemTextRect(fontMetrics(), contentsRect(), textFlags(text), isEnabled(), text);
 }
 
+QRect CountDisplay::inkRect(const QString &sample) const
+{
+    const QRect line = textRect(sample);
+    const QRect ink = fontMetrics().tightBoundingRect(sample);
+    return ink.translated(line.left(), line.top() + fontMetrics().ascent());
+}
+
 QRect CountDisplay::changedRect(const QString &from, const QString &to) const
 {
     const QRect before = textRect(from);

@@ -20,6 +20,8 @@ public:
     void setText(const QString &text);
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment);
+    // The pixels `sample` inks where this display would draw it.
+    QRect inkRect(const QString &sample) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
