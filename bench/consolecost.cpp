@@ -66,9 +66,9 @@ int runConsoleCost(const Options &options)
     w->Timer1->setEnabled(false);
     report(QStringLiteral("console.off"), measureTicks(*w, samples));
 
-    // As main() opens it: on another screen when there is one, else in a corner.
+    // As main() opens it: on another screen when there is one, else beside the board.
     auto *console = new ConsoleWindow(*w); // the scoreboard owns it
-    placeConsole(*console, QGuiApplication::primaryScreen());
+    placeConsole(*console, *w, QGuiApplication::primaryScreen());
     console->show();
     settle(300);
     report(QStringLiteral("console.on"), measureTicks(*w, samples));
