@@ -115,9 +115,11 @@ void ConsoleWindow::setFolded(bool folded)
 {
     m_miniature->setHidden(folded);
     m_tabs->setHidden(folded);
-    // Placed before it is first shown, the console is measured while its
-    // widgets do not yet tell their layout of a change.
+    // Measured and placed at once: before it is first shown its widgets do
+    // not tell the layout of a change, and once shown the window keeps the
+    // old minimum size until the layout is done again.
     layout()->invalidate();
+    layout()->activate();
 }
 
 bool ConsoleWindow::isFolded() const { return m_tabs->isHidden(); }

@@ -20,6 +20,7 @@ private slots:
     void besideTheRealBoard();
     void smallestBoardGetsTheStrip();
     void foldingKeepsTheCommands();
+    void shownConsoleFoldsToItsPlace();
 };
 
 namespace {
@@ -164,6 +165,22 @@ void TestConsolePlacement::foldingKeepsTheCommands()
     console->setFolded(false);
     QVERIFY(!console->isFolded());
     QCOMPARE(console->minimumSizeHint().height(), wholeHeight);
+}
+
+void TestConsolePlacement::shownConsoleFoldsToItsPlace()
+{
+    // Placed again once shown (a projector unplugged puts the board on the
+    // console's screen): the strip gets the strip's height, not the whole
+    // console's minimum.
+    WindowFixture f;
+    auto *console = new ConsoleWindow(f.w());
+    console->show();
+    QVERIFY(QTest::qWaitForWindowExposed(console));
+    const ConsoleSpot spot = spotBesideBoard(*console, f.w(), QRect(0, 0, 1024, 768));
+    QVERIFY(spot.folded);
+    console->setFolded(true);
+    console->setGeometry(spot.geometry);
+    QCOMPARE(console->geometry().size(), spot.geometry.size());
 }
 
 QTEST_MAIN(TestConsolePlacement)

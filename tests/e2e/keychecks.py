@@ -218,6 +218,15 @@ def _legend_share(session, frame):
     return sum(frame.rgb(x, y) == LEGEND for x, y in points) / len(points)
 
 
+def _legend_top(session, frame):
+    """The top row of the legend's band, up from the footer along the
+    screen's right edge (the band spans the screen; its text keeps off the edge)."""
+    x, y = session.layout.width - 3, session.layout.footer.top + 5
+    while y > 0 and frame.rgb(x, y - 1) == LEGEND:
+        y -= 1
+    return y
+
+
 def run_legend(session, keys, checks, group):
     watcher = session.watcher
     before = watcher.fresh()
@@ -225,9 +234,17 @@ def run_legend(session, keys, checks, group):
     frame = watcher.wait_until(lambda f: _legend_share(session, f) > 0.5, 2, "the key legend")
     checks.check(group, "F1 shows the key legend over the footer", True,
                  "%.0f%% of the footer" % (100 * _legend_share(session, frame)))
-    checks.check(group, "the legend leaves the scoreboard above the footer as it was",
-                 session.reader.state(frame) == session.reader.state(before),
-                 describe(session.reader.state(frame)))
+    top = _legend_top(session, frame)
+    layout = session.layout
+    changed = [(x, y) for x in range(0, layout.width, 7) for y in range(0, top, 5)
+               if frame.rgb(x, y) != before.rgb(x, y)]
+    checks.check(group, "the legend's band reaches up from the footer no further than a "
+                 "quarter of the screen, clear of the count, lamps and letters",
+                 layout.footer.top - layout.height // 4 <= top
+                 and top > max(layout.letters[1].bottom, layout.lamps["green"].bottom),
+                 "from row %d" % top)
+    checks.check(group, "the legend leaves the scoreboard above its band as it was",
+                 not changed, "%d points changed, the first at %s" % (len(changed), changed[:1]))
     watcher.wait_until(lambda f: _legend_share(session, f) < 0.05, 8, "the legend gone")
     gone = time.monotonic() - shown_at
     checks.check(group, "the legend goes after 5 s", 4.8 <= gone <= 6.0, "%.2f s" % gone)

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -124,14 +125,38 @@ public:
 
 private:
     bool panelOpen() const { return !m_w.FraDatos->isHidden(); }
-    // The panel takes 16-bit times, and counted ones of at most three digits.
+    // The panel takes 16-bit times, counted ones of at most three digits,
+    // and a shooting time that is a whole number with nothing but blanks around it.
     bool panelValid() const
     {
         const auto counted = [](const QLineEdit *box) {
             const std::optional<qint16> seconds = ParseSeconds(box->text());
             return seconds && *seconds <= 999;
         };
-        return counted(m_w.TxtPrep) && counted(m_w.TxtSegundos) && ParseSeconds(m_w.TxtAviso->text());
+        return counted(m_w.TxtPrep) && counted(m_w.TxtSegundos)
+               && wholeNumber(m_w.TxtSegundos->text()) && ParseSeconds(m_w.TxtAviso->text());
+    }
+    static bool wholeNumber(const QString &text)
+    {
+        const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
+        qsizetype first = 0, end = text.size();
+        while (first < end && blank(text[first]))
+            ++first;
+        while (end > first && blank(text[end - 1]))
+            --end;
+        QString digits = text.mid(first, end - first);
+        QString allowed = QStringLiteral("0123456789");
+        if (digits.startsWith(u'&')) {
+            const QChar radix = digits.size() > 1 ? digits[1].toUpper() : QChar();
+            if (radix != u'H' && radix != u'O')
+                return false;
+            allowed = radix == u'H' ? QStringLiteral("0123456789abcdefABCDEF") : QStringLiteral("01234567");
+            digits = digits.mid(2);
+        } else if (digits.startsWith(u'+') || digits.startsWith(u'-')) {
+            digits = digits.mid(1);
+        }
+        return !digits.isEmpty()
+               && std::all_of(digits.begin(), digits.end(), [&](QChar c) { return allowed.contains(c); });
     }
     void reload()
     {

@@ -129,6 +129,11 @@ private:
     {
         QLineEdit *boxes[] = {m_w.TxtPrep, m_w.TxtSegundos, m_w.TxtAviso};
         QLineEdit *box = boxes[m_random.bounded(3)];
+        // Most of the time an operator goes on with a box the panel marked as refused.
+        for (QLineEdit *marked : boxes) {
+            if (!marked->styleSheet().isEmpty() && m_random.bounded(10) < 7)
+                box = marked;
+        }
         const QString text = Times[m_random.bounded(Times.size())];
         box->setText(text);
         return QStringLiteral("type \"%1\"").arg(text);
