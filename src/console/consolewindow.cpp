@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +25,9 @@ const std::pair<Command, const char *> FooterCommands[] = {
     {Command::Finish, QT_TRANSLATE_NOOP("ConsoleWindow", "Finish")},
     {Command::PickUp, QT_TRANSLATE_NOOP("ConsoleWindow", "Pick up arrows")},
 };
+
+// How long the window manager may take to restack the board.
+constexpr int RemapAfterMs = 300;
 
 } // namespace
 
@@ -145,6 +149,16 @@ bool ConsoleWindow::event(QEvent *event)
     // The terms window holds all input while it is open, and the commands with it.
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
         refreshCommands();
+    // The terms closed, the window manager may have stacked the full-screen
+    // board above the console on its screen; mapped again once that has
+    // settled, the console comes on top of the board it belongs to.
+    if (event->type() == QEvent::WindowUnblocked && windowFlags().testFlag(Qt::Tool))
+        QTimer::singleShot(RemapAfterMs, this, [this] {
+            if (isVisible() && windowFlags().testFlag(Qt::Tool)) {
+                hide();
+                show();
+            }
+        });
     return QWidget::event(event);
 }
 

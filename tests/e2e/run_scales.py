@@ -255,13 +255,31 @@ def console_on_one_screen(procs, env, args, checks, references):
             shown = console_shown(path, where)
             wrong = differences(parts(path), reference) if reference else ["no reference"]
             if not shown:
-                wrong.append("the console not drawn yet")
+                wrong.append("the console not drawn yet (%s)" % window_state(desktop.env))
             time.sleep(0.2)
         checks.check(group, "it is drawn, and the count, lamp and letters show as on the "
                      "board alone", not wrong, "; ".join(wrong))
     finally:
         procs.stop(app)
         desktop.close()
+
+
+def window_state(env):
+    """The windows from bottom to top as the window manager stacks them, each
+    with its map state, for a report."""
+    out = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env=env,
+                         capture_output=True, text=True).stdout
+    described = []
+    for window in out.partition("#")[2].replace(",", " ").split():
+        info = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True,
+                              text=True).stdout
+        name = info.partition('"')[2].partition('"')[0]
+        mapped = next((line.split(":")[1].strip() for line in info.splitlines()
+                       if "Map State" in line), "?")
+        owner = subprocess.run(["xprop", "-id", window, "WM_TRANSIENT_FOR", "_NET_WM_STATE"],
+                               env=env, capture_output=True, text=True).stdout.split()
+        described.append("%s %s %s %s" % (window, name, mapped, " ".join(owner)))
+    return "stacked: " + ", ".join(described)
 
 
 def console_shown(path, area):
