@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/consolewindow.h"
 
+#include "console/emergencycontrols.h"
 #include "console/miniature.h"
 #include "console/nextwords.h"
 #include "console/panelsettings.h"
@@ -42,6 +43,8 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     large.setPointSizeF(large.pointSizeF() * 1.3);
     m_next->setFont(large);
     m_panel = new PanelSettings(board, this);
+    m_emergency = new EmergencyControls(board, this);
+    m_buttons.append(std::pair{Command::Emergency, m_emergency->stopButton()});
     auto *tabs = new QTabWidget(this);
     tabs->addTab(m_panel, tr("Panel"));
     tabs->addTab(buildKeyTable(), tr("Keys"));
@@ -49,6 +52,8 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_miniature, 1);
     layout->addWidget(m_next);
+    // Above the row of the footer's commands, apart from them.
+    layout->addWidget(m_emergency);
     layout->addWidget(buildCommands());
     layout->addWidget(tabs);
 
@@ -121,6 +126,7 @@ void ConsoleWindow::refreshCommands()
 {
     for (const auto &[command, button] : std::as_const(m_buttons))
         button->setEnabled(m_board.isAvailable(command));
+    m_emergency->refresh();
     m_panel->refresh();
 }
 
