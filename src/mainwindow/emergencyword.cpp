@@ -16,11 +16,12 @@ namespace {
 const QString Word = QStringLiteral("STOP");
 constexpr int MinimumPixels = 9;
 
-// The largest bold Arial whose word fits the box.
-QFont fittingFont(const QFont &base, const QRect &box)
+// The largest bold Arial whose word fits the box, and at most as large as
+// the count's own letters, whose place on the board is first.
+QFont fittingFont(const QFont &base, const QRect &box, int countPixels)
 {
     QFont font = base;
-    int pixels = std::max(MinimumPixels, box.height() * 3 / 4);
+    int pixels = std::max(MinimumPixels, std::min(box.height(), countPixels * 3 / 5));
     for (; pixels > MinimumPixels; pixels -= 2) {
         font.setPixelSize(pixels);
         const QFontMetrics metrics(font);
@@ -43,21 +44,23 @@ void frmTimer::drawEmergencyWord(bool shown)
         return;
     }
     if (!m_emergencyWord) {
-        m_emergencyWord = new QLabel(Word, FraPrincipal);
+        // On the window, not the display frame: it may reach down to the footer.
+        m_emergencyWord = new QLabel(Word, this);
         m_emergencyWord->setAlignment(Qt::AlignCenter);
         m_emergencyWord->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_emergencyWord->setStyleSheet(QStringLiteral("QLabel { color: white; background: black; }"));
     }
     // Just under the digits (which stand on the baseline and have no
-    // descenders), across the count's width, down to the display's foot; laid
-    // out afresh each time, as the count's size follows the screen.
+    // descenders), across the count's width, down to the footer; laid out
+    // afresh each time, as the count's size follows the screen.
     const QFontMetrics digits(LblNumeros->font());
-    const int top = LblNumeros->y() + digits.ascent() + digits.descent() / 4;
-    const QRect box(LblNumeros->x(), top, FraPrincipal->width() - LblNumeros->x(),
-                    FraPrincipal->height() - top);
+    const QPoint count = FraPrincipal->pos() + LblNumeros->pos();
+    const int top = count.y() + digits.ascent() + digits.descent() / 4;
+    const int right = std::min(width(), FraPrincipal->x() + FraPrincipal->width());
+    const QRect box(count.x(), top, right - count.x(), FraPie->y() - top);
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
-    m_emergencyWord->setFont(fittingFont(font, box));
+    m_emergencyWord->setFont(fittingFont(font, box, QFontInfo(LblNumeros->font()).pixelSize()));
     m_emergencyWord->setGeometry(box);
     m_emergencyWord->show();
     m_emergencyWord->raise();
