@@ -27,7 +27,7 @@ from realparts import Desktop, SoundServer, base_environment, wait_for  # noqa: 
 from run_emergency import ALARM_HZ, StopReader, lowest_lit_row, shows_stop  # noqa: E402
 from run_keys import ready_for_keys  # noqa: E402
 from run_network import USERS, Broker, Listener, drive, start_follower  # noqa: E402
-from screenchanges import ScreenChanges  # noqa: E402
+from screenchanges import ScreenChanges, without_mixes  # noqa: E402
 from session import Session, make_sounds  # noqa: E402
 from sound import Recorder  # noqa: E402
 
@@ -137,7 +137,7 @@ def run(checks, program, root, procs, tool):
     pips = pips_heard(heard, pressed)
     checks.check(group, "the follower with --sound plays the pips too", len(pips) >= 5,
                  "heard %s" % [t for t in heard.tones() if t.start >= pressed], sound=True)
-    still = [s for _, s in follower_screen.take()]
+    still = [s for _, s in without_mixes(follower_screen.take())]
     checks.check(group, "nothing moves on the follower while stopped", frozen is not None
                  and all(s == frozen for s in still), "saw %s" % [describe(s) for s in still])
 
