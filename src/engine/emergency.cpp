@@ -19,10 +19,11 @@ void Sequence::stopForEmergency()
     // The hall goes on with the stage it stopped in, not the one a Next asked for.
     m_state.advanceRequested = 0;
     offer(CommandSet::Emergency);
+    // The alarm first: it does not wait, and the screen's first STOP takes a moment to lay out.
+    signalSound(SoundSignal::Emergency);
     SetLight(Red);
     SetNumberColor(Red);
     ShowEmergency(true);
-    signalSound(SoundSignal::Emergency);
 }
 
 void Sequence::resumeFromEmergency()

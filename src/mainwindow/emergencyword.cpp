@@ -16,19 +16,18 @@ namespace {
 const QString Word = QStringLiteral("STOP");
 constexpr int MinimumPixels = 9;
 
-// The largest bold Arial whose word fits the box, and at most as large as
-// the count's own letters, whose place on the board is first.
+// The largest bold Arial whose word fits the box, and at most three fifths
+// as large as the count's own letters, whose place on the board is first.
+// Measured once and scaled, as text scales with its size.
 QFont fittingFont(const QFont &base, const QRect &box, int countPixels)
 {
+    constexpr int Measured = 100;
     QFont font = base;
-    int pixels = std::max(MinimumPixels, std::min(box.height(), countPixels * 3 / 5));
-    for (; pixels > MinimumPixels; pixels -= 2) {
-        font.setPixelSize(pixels);
-        const QFontMetrics metrics(font);
-        if (metrics.horizontalAdvance(Word) <= box.width() * 9 / 10 && metrics.height() <= box.height())
-            break;
-    }
-    font.setPixelSize(pixels);
+    font.setPixelSize(Measured);
+    const QFontMetrics metrics(font);
+    const int byWidth = box.width() * 9 / 10 * Measured / std::max(1, metrics.horizontalAdvance(Word));
+    const int byHeight = box.height() * Measured / std::max(1, metrics.height());
+    font.setPixelSize(std::max(MinimumPixels, std::min({byWidth, byHeight, countPixels * 3 / 5})));
     return font;
 }
 

@@ -183,7 +183,8 @@ def check_resume(session, recorder, keys, checks, group, stopped):
     heard = tones_between(recorder, pressed - 0.05, pressed + 0.9)
     checks.check(group, "E again sounds one beep at once",
                  len(heard) == 1 and heard[0].kind == "beep" and heard[0].start - pressed <= 0.15,
-                 "heard %s" % heard, sound=True)
+                 "heard %s, %.3f s after the key" % (heard, heard[0].start - pressed if heard else -1),
+                 sound=True)
 
 
 def check_in_pause(session, recorder, keys, checks, group):
@@ -223,20 +224,39 @@ def check_in_pause(session, recorder, keys, checks, group):
                  describe(going))
 
 
+def next_tick(session, limit=2.5):
+    """When the count next changes, from screenshots taken back to back."""
+    reader, watcher = session.reader, session.watcher
+    shown = reader.state(watcher.fresh()).number
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        frame = watcher.fresh()
+        if reader.state(frame).number != shown:
+            return frame.started
+    raise AssertionError("the count never moved from %r" % shown)
+
+
 def check_finish(session, recorder, keys, checks, group):
     """Finish while stopped gives the end up; E while idle does nothing."""
-    watcher = session.watcher
+    watcher, reader = session.watcher, session.reader
+    # Screenshots back to back, unread in between, and keys timed on the
+    # seconds, which go on beating while the count is stopped: Finish comes
+    # early in a second, so a screenshot can show it before the next second.
+    watcher.stop_recording()
+    tick = next_tick(session)
+    time.sleep(max(0.0, tick + 0.2 - time.monotonic()))
     keys.press("e")
-    watcher.wait_log(lambda s: s.colour == "red", time.monotonic() - 0.1, 2, "the stop")
-    time.sleep(1.6)
+    stopped = reader.state(watcher.wait_until(lambda f: reader.state(f).colour == "red", 1.5, "the stop"))
+    time.sleep(max(0.0, tick + 2.1 - time.monotonic()))
+    watcher.start_recording()
     pressed = keys.press("f")
-    try:
-        watcher.wait_until(lambda f: not shows_stop(session, f), 1.0, "STOP gone after Finish")
-        gone = time.monotonic() - pressed
-    except AssertionError:
-        gone = None
-    checks.check(group, "Finish while stopped takes STOP away at once", gone is not None and gone <= 0.5,
-                 "after %.2f s" % gone if gone is not None else "still shown after 1 s")
+    first = watcher.frame_after(pressed)
+    shown = reader.state(first)
+    checks.check(group, "Finish while stopped takes STOP away at once, before the next second",
+                 not shows_stop(session, first) and shown.number == stopped.number
+                 and first.started - pressed < 0.8,
+                 "first screenshot begun %.2f s after the key: %s%s"
+                 % (first.started - pressed, describe(shown), ", STOP" if shows_stop(session, first) else ""))
     _, idle = watcher.wait_log(lambda s: s.number == SHOOT and s.colour == "red", pressed, 2.5,
                                "the shooting time in red")
     heard = tones_between(recorder, pressed - 0.05, pressed + 1.6)
