@@ -36,6 +36,41 @@ FOLLOWER_WITHIN = 0.050  # s after the leader's screen
 DEADLINE = 300
 
 
+class Noted(list):
+    """A list that also notes each item appended in `also`."""
+
+    def __init__(self, also, items):
+        super().__init__(items)
+        self.also = also
+
+    def append(self, item):
+        self.also.append(item)
+        super().append(item)
+
+
+class TimedChanges(ScreenChanges):
+    """The screen watcher, keeping every drawing's time as well: the first
+    drawing after a command dates a screen's change, whatever the time its
+    reading of the change then took."""
+
+    @property
+    def _drawn(self):
+        return self.__dict__["_pending"]
+
+    @_drawn.setter
+    def _drawn(self, items):
+        self.__dict__.setdefault("drawings", [])
+        self.__dict__["_pending"] = Noted(self.drawings, items)
+
+    def pause(self):
+        """Reads nothing until watch() again; the drawings are still noted."""
+        with self._cond:
+            self._watching = False
+
+    def first_drawing(self, since):
+        return next((t for t in list(self.drawings) if t >= since), None)
+
+
 def stopped(state):
     return state.lamps == ("red",) and state.colour == "red"
 
@@ -44,20 +79,27 @@ def going(state):
     return state.colour in ("green", "yellow")
 
 
-def compare(checks, group, what, leader, follower, test, since):
-    """When each screen first showed a state passing `test` after `since`."""
-    led = leader.wait_for(test, 3)
-    followed = follower.wait_for(test, 3)
-    if not led or not followed:
-        checks.check(group, "the follower shows %s within %d ms of the leader" % (what, FOLLOWER_WITHIN * 1000),
-                     False, "leader %s, follower %s" % (led, followed))
-        return None
-    apart = followed[0] - led[0]
-    checks.check(group, "the follower shows %s within %d ms of the leader" % (what, FOLLOWER_WITHIN * 1000),
-                 apart <= FOLLOWER_WITHIN and led[1] == followed[1],
-                 "%.0f ms after the leader (%.0f ms after the command); leader %s, follower %s"
-                 % (apart * 1000, (led[0] - since) * 1000, describe(led[1]), describe(followed[1])))
-    return led[1]
+def timed(checks, group, what, leader, follower, test, act):
+    """Runs `act` (which returns its moment) with both watchers reading
+    nothing, so that they take no core from the screens they time; then when
+    each screen first drew after it, and what each shows."""
+    for screen in (leader, follower):
+        screen.pause()
+    since = act()
+    time.sleep(0.3)
+    first = leader.first_drawing(since), follower.first_drawing(since)
+    led, followed = leader.state_now(), follower.state_now()
+    name = "the follower shows %s within %d ms of the leader" % (what, FOLLOWER_WITHIN * 1000)
+    if None in first:
+        checks.check(group, name, False, "drawings after the command: leader %s, follower %s" % first)
+    else:
+        apart = first[1] - first[0]
+        checks.check(group, name, test(led) and led == followed and apart <= FOLLOWER_WITHIN,
+                     "%.0f ms after the leader (the leader %.0f ms after the command); leader %s, follower %s"
+                     % (apart * 1000, (first[0] - since) * 1000, describe(led), describe(followed)))
+    for screen in (leader, follower):
+        screen.watch()
+    return led
 
 
 def version_note_shown(frame):
@@ -106,8 +148,8 @@ def run(checks, program, root, procs, tool):
     heard = Recorder(procs, follower_sound.env)
     desktop = Desktop(procs, env, WIDTH, HEIGHT)
     follower = start_follower(procs, program, env, work, "follower", desktop, follower_sound)
-    leader_screen = ScreenChanges(procs, lead.env, tool, reader)
-    follower_screen = ScreenChanges(procs, desktop.env, tool, reader)
+    leader_screen = TimedChanges(procs, lead.env, tool, reader)
+    follower_screen = TimedChanges(procs, desktop.env, tool, reader)
     group = "joining"
     same = wait_for(lambda: follower_screen.state_now() == leader_screen.state_now(), 15)
     checks.check(group, "the follower shows the leader's idle scoreboard", same,
@@ -120,11 +162,10 @@ def run(checks, program, root, procs, tool):
     shooting = leader_screen.wait_for(lambda s: s.colour == "green", 15)
     checks.check(group, "the end started by S reaches its shooting", shooting is not None)
     time.sleep(1.3)
-    leader_screen.take()
-    follower_screen.take()
-    pressed = keys.press("e")
-    frozen = compare(checks, group, "the stop", leader_screen, follower_screen, stopped, pressed)
-    time.sleep(0.3)
+    pressed = []
+    frozen = timed(checks, group, "the stop", leader_screen, follower_screen, stopped,
+                   lambda: pressed.append(keys.press("e")) or pressed[0])
+    pressed = pressed[0]
     follower_frame = follower_screen.fresh()
     checks.check(group, "the follower shows STOP under the frozen red count, as the leader",
                  shows_stop(lead, follower_frame) and shows_stop(lead, leader_screen.fresh()),
@@ -142,21 +183,22 @@ def run(checks, program, root, procs, tool):
                  and all(s == frozen for s in still), "saw %s" % [describe(s) for s in still])
 
     group = "remote"
-    leader_screen.take()
-    follower_screen.take()
-    sent = time.monotonic()
-    broker.publish("operator", b"emergency")
-    resumed = compare(checks, group, "the resume sent as \"emergency\"", leader_screen, follower_screen,
-                      going, sent)
+
+    def send(word):
+        def act():
+            sent = time.monotonic()
+            broker.publish("operator", word)
+            return sent
+        return act
+    resumed = timed(checks, group, "the resume sent as \"emergency\"", leader_screen, follower_screen,
+                    going, send(b"emergency"))
+    # The count goes on from the frozen one (a second may have passed by the look).
     checks.check(group, "the remote's word resumes from the frozen count",
-                 resumed is not None and frozen is not None and resumed.number == frozen.number,
-                 "%s, then %s" % (describe(frozen) if frozen else "-", describe(resumed) if resumed else "-"))
+                 frozen is not None and resumed.number in (frozen.number, str(int(frozen.number) - 1)),
+                 "%s, then %s" % (describe(frozen) if frozen else "-", describe(resumed)))
     time.sleep(1.5)
-    leader_screen.take()
-    follower_screen.take()
-    sent = time.monotonic()
-    broker.publish("operator", b" EMERGENCY\n")
-    compare(checks, group, "the stop sent as \"emergency\"", leader_screen, follower_screen, stopped, sent)
+    timed(checks, group, "the stop sent as \"emergency\"", leader_screen, follower_screen, stopped,
+          send(b" EMERGENCY\n"))
     time.sleep(1.6)
     broker.publish("operator", b"finish")
     over = wait_for(lambda: leader_screen.state_now().number == "40"
