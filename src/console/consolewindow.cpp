@@ -4,6 +4,7 @@
 #include "console/miniature.h"
 #include "console/nextwords.h"
 #include "console/panelsettings.h"
+#include "console/sessionsettings.h"
 #include "keys/keymap.h"
 #include "mainwindow/frmtimer.h"
 
@@ -44,6 +45,8 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     m_panel = new PanelSettings(board, this);
     auto *tabs = new QTabWidget(this);
     tabs->addTab(m_panel, tr("Panel"));
+    m_session = new SessionSettings(board, PresetFolders::standard(), this);
+    tabs->addTab(m_session, tr("Session"));
     tabs->addTab(buildKeyTable(), tr("Keys"));
 
     auto *layout = new QVBoxLayout(this);
@@ -122,6 +125,7 @@ void ConsoleWindow::refreshCommands()
     for (const auto &[command, button] : std::as_const(m_buttons))
         button->setEnabled(m_board.isAvailable(command));
     m_panel->refresh();
+    m_session->refresh();
 }
 
 bool ConsoleWindow::event(QEvent *event)

@@ -8,6 +8,7 @@
 
 class Miniature;
 class PanelSettings;
+class SessionSettings;
 class QLabel;
 class QPushButton;
 class frmTimer;
@@ -30,6 +31,7 @@ public:
     QPushButton *button(Command command) const;
     Miniature *miniature() const { return m_miniature; }
     PanelSettings *panelSettings() const { return m_panel; }
+    SessionSettings *sessionSettings() const { return m_session; }
     // The words of what comes next.
     QString nextWords() const;
 
@@ -48,5 +50,6 @@ private:
     Miniature *m_miniature = nullptr;
     QLabel *m_next = nullptr;
     PanelSettings *m_panel = nullptr;
+    SessionSettings *m_session = nullptr;
     QList<std::pair<Command, QPushButton *>> m_buttons;
 };

@@ -61,6 +61,7 @@ void Sequence::HideCentreBanner()
 
 void Sequence::showReceived(const VisibleScoreboard &received)
 {
+    m_following = true;
     SetLight(received.lamp);
     SetNumberColor(received.numberColor);
     VisibleScoreboard shown = m_shown;
@@ -71,6 +72,12 @@ void Sequence::showReceived(const VisibleScoreboard &received)
         ShowCentreBanner();
     else
         HideCentreBanner();
+    if (received.endCount != m_shown.endCount || received.clock != m_shown.clock) {
+        shown = m_shown;
+        shown.endCount = received.endCount;
+        shown.clock = received.clock;
+        changeShown(shown);
+    }
     scheduleVisibleRefresh();
 }
 

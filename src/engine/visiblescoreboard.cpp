@@ -53,16 +53,33 @@ const char *nameOf(SoundSignal signal)
     return "";
 }
 
+QString endCountText(const VisibleScoreboard::EndCount &count)
+{
+    if (count.over)
+        return QStringLiteral("Session over");
+    if (count.number <= 0)
+        return {};
+    return (count.practice ? QStringLiteral("Practice %1 of %2") : QStringLiteral("End %1 of %2"))
+        .arg(count.number)
+        .arg(count.of);
+}
+
 QString describe(const VisibleScoreboard &shown)
 {
     const auto colour = [](LightColor c) {
         const char *name = nameOf(c);
         return *name ? QString::fromLatin1(name) : QString::number(quint32(c), 16);
     };
-    return QStringLiteral("%1 [%2] %3 %4%5 | phase %6 %7 %8, next %9 %10")
-        .arg(colour(shown.lamp), shown.number, colour(shown.numberColor), shown.letters,
-             shown.centreBanner ? QStringLiteral(" banner") : QString())
-        .arg(shown.phase)
-        .arg(QLatin1String(nameOf(shown.run)), QLatin1String(nameOf(shown.mode)),
-             QLatin1String(nameOf(shown.next)), shown.nextLetters);
+    QString text = QStringLiteral("%1 [%2] %3 %4%5 | phase %6 %7 %8, next %9 %10")
+                       .arg(colour(shown.lamp), shown.number, colour(shown.numberColor), shown.letters,
+                            shown.centreBanner ? QStringLiteral(" banner") : QString())
+                       .arg(shown.phase)
+                       .arg(QLatin1String(nameOf(shown.run)), QLatin1String(nameOf(shown.mode)),
+                            QLatin1String(nameOf(shown.next)), shown.nextLetters);
+    // The session's corner and the clock only where they show.
+    if (shown.endCount.isShown())
+        text += QStringLiteral(" | ") + endCountText(shown.endCount);
+    if (!shown.clock.isEmpty())
+        text += QStringLiteral(" | clock ") + shown.clock;
+    return text;
 }

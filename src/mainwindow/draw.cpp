@@ -21,6 +21,7 @@ void frmTimer::draw(const VisibleScoreboard &shown)
     LblLetra2->setText(shown.letters.right(1));
     if (shown.centreBanner == ImgBannerCentro->isHidden())
         drawCentreBanner(shown.centreBanner);
+    drawSession(shown);
 }
 
 void frmTimer::drawLamp(LightColor lamp)

@@ -157,6 +157,9 @@ public:
     // warm-up was chosen anew (the rotation starts afresh). False, and nothing
     // changed, when settings cannot be applied now or a time does not fit.
     bool applySettings(const SequenceSettings &settings, bool warmupChosen);
+    // Starts arrows made up by pair AB or CD while the board is idle and its
+    // panel closed, as Start does; false when it cannot.
+    bool startMakeUp(qint16 arrows, bool pairAb);
     // The panel's option for a mode.
     QRadioButton *optionFor(VisibleScoreboard::Mode mode) const;
     // The style of a time's box: a refused time is framed in red until it is
@@ -245,6 +248,9 @@ private:
     void draw(const VisibleScoreboard &shown);
     void drawLamp(LightColor lamp);
     void drawCentreBanner(bool shown);
+    // The session's end count and the clock, where they are asked for (mainwindow/sessioncorner.cpp).
+    void drawSession(const VisibleScoreboard &shown);
+    void placeSessionLabels();
     // The footer's command images for the set the sequence offers.
     void drawCommands();
 
@@ -254,4 +260,6 @@ private:
     Sequence *m_sequence = nullptr;
     bool m_follower = false;
     QLabel *m_noConnection = nullptr; // only on a follower's screen
+    QLabel *m_endCount = nullptr;     // made when a session is first counted
+    QLabel *m_clock = nullptr;
 };

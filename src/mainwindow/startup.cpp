@@ -130,6 +130,7 @@ void frmTimer::moveToScreen(QScreen *screen)
     restoreBuiltCountdown();
     adaptCountdownToScreen();
     placeNoConnection();
+    placeSessionLabels();
     setScreen(screen);
     setGeometry(screen->geometry());
     showFullScreen();
