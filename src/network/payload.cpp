@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/payload.h"
 
+#include "engine/endsession.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTime>
 
 #include <array>
 #include <optional>
@@ -88,10 +91,46 @@ constexpr std::array Stages{VisibleScoreboard::Stage::Preparation,
 constexpr std::array Signals{SoundSignal::BeepOnce, SoundSignal::BeepTwice, SoundSignal::PickUp,
                              SoundSignal::Pause};
 
+// The session's corner and the clock: {"clock","end","of","over","practice"}.
+QJsonObject encodeSession(const VisibleScoreboard &shown)
+{
+    return QJsonObject{
+        {QLatin1String("end"), shown.endCount.number},
+        {QLatin1String("of"), shown.endCount.of},
+        {QLatin1String("practice"), shown.endCount.practice},
+        {QLatin1String("over"), shown.endCount.over},
+        {QLatin1String("clock"), shown.clock},
+    };
+}
+
+// The clock as shown: empty, or hours and minutes of a time of day.
+bool isClockText(const QJsonValue &value)
+{
+    const QString text = value.toString();
+    return value.isString()
+           && (text.isEmpty() || (text.size() == 5 && QTime::fromString(text, QStringLiteral("HH:mm")).isValid()));
+}
+
+bool readSession(const QJsonValue &value, VisibleScoreboard &shown)
+{
+    const QJsonObject o = value.toObject();
+    if (!value.isObject() || o.size() != 5)
+        return false;
+    const auto number = whole(o[QLatin1String("end")], 0, MostEnds);
+    const auto of = whole(o[QLatin1String("of")], 0, MostEnds);
+    if (!number || !of || !o[QLatin1String("practice")].isBool() || !o[QLatin1String("over")].isBool()
+        || !isClockText(o[QLatin1String("clock")]))
+        return false;
+    shown.endCount = {qint16(*number), qint16(*of), o[QLatin1String("practice")].toBool(),
+                      o[QLatin1String("over")].toBool()};
+    shown.clock = o[QLatin1String("clock")].toString();
+    return true;
+}
+
 Received parseScoreboard(QByteArrayView payload)
 {
     const std::optional<QJsonObject> doc = canonicalObject(payload);
-    if (!doc || doc->size() != 11)
+    if (!doc || doc->size() != 12)
         return {};
     const QJsonObject &o = *doc;
     const auto colour = named(o[QLatin1String("colour")], Lights);
@@ -115,6 +154,8 @@ Received parseScoreboard(QByteArrayView payload)
     shown.mode = *mode;
     shown.next = *next;
     shown.nextLetters = o[QLatin1String("nextLetters")].toString();
+    if (!readSession(o[QLatin1String("session")], shown))
+        return {};
     return shown;
 }
 
@@ -193,6 +234,7 @@ QByteArray encode(const VisibleScoreboard &shown)
         {QLatin1String("mode"), QLatin1String(::nameOf(shown.mode))},
         {QLatin1String("next"), QLatin1String(::nameOf(shown.next))},
         {QLatin1String("nextLetters"), shown.nextLetters},
+        {QLatin1String("session"), encodeSession(shown)},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

@@ -18,7 +18,8 @@ namespace Payload {
 enum class Topic : quint8 { Scoreboard, Sound, Status, Command };
 
 // The scoreboard document's version; a reader refuses any other.
-inline constexpr int Version = 1;
+// 2: the session's end count and the clock, as "session".
+inline constexpr int Version = 2;
 // No message of a hall is longer; a longer one is refused unread.
 inline constexpr qsizetype MaxDocument = 1024;
 inline constexpr qsizetype MaxCommand = 64;
