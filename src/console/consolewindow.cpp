@@ -42,6 +42,9 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     QFont large = m_next->font();
     large.setPointSizeF(large.pointSizeF() * 1.3);
     m_next->setFont(large);
+    m_sessionLine = new QLabel(this);
+    m_sessionLine->setFont(large);
+    m_sessionLine->hide();
     m_panel = new PanelSettings(board, this);
     auto *tabs = new QTabWidget(this);
     tabs->addTab(m_panel, tr("Panel"));
@@ -52,11 +55,13 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_miniature, 1);
     layout->addWidget(m_next);
+    layout->addWidget(m_sessionLine);
     layout->addWidget(buildCommands());
     layout->addWidget(tabs);
 
     connect(&board.sequence(), &Sequence::visibleChanged, this, &ConsoleWindow::showScoreboard);
     connect(&board.sequence(), &Sequence::offeredChanged, this, &ConsoleWindow::refreshCommands);
+    connect(&board.sequence(), &Sequence::sessionChanged, this, &ConsoleWindow::showSession);
     board.installEventFilter(this);
     showScoreboard(board.sequence().visible());
 }
@@ -111,12 +116,30 @@ QPushButton *ConsoleWindow::button(Command command) const
 
 QString ConsoleWindow::nextWords() const { return m_next->text(); }
 
+QString ConsoleWindow::sessionWords() const { return m_sessionLine->isHidden() ? QString() : m_sessionLine->text(); }
+
+void ConsoleWindow::showSession()
+{
+    const EndSession &session = m_board.sequence().session();
+    if (!session.plan().isSet()) {
+        m_sessionLine->hide();
+        return;
+    }
+    QString words = endCountText(m_board.sequence().visible().endCount);
+    if (const std::optional<QDateTime> finish = session.estimatedFinish(); finish && !session.isOver())
+        words += tr(", estimated finish %1").arg(finish->toString(QStringLiteral("HH:mm")));
+    if (m_sessionLine->text() != words)
+        m_sessionLine->setText(words);
+    m_sessionLine->show();
+}
+
 void ConsoleWindow::showScoreboard(const VisibleScoreboard &shown)
 {
     m_miniature->display(shown);
     const QString words = nextInWords(shown);
     if (m_next->text() != words)
         m_next->setText(words);
+    showSession();
     refreshCommands();
 }
 

@@ -34,6 +34,8 @@ public:
     SessionSettings *sessionSettings() const { return m_session; }
     // The words of what comes next.
     QString nextWords() const;
+    // The session's line: which end, and when the last should close; empty without a session.
+    QString sessionWords() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -43,12 +45,14 @@ private:
     QWidget *buildCommands();
     QWidget *buildKeyTable();
     void showScoreboard(const VisibleScoreboard &shown);
+    void showSession();
     // Enables each command button exactly while its command is available.
     void refreshCommands();
 
     frmTimer &m_board;
     Miniature *m_miniature = nullptr;
     QLabel *m_next = nullptr;
+    QLabel *m_sessionLine = nullptr;
     PanelSettings *m_panel = nullptr;
     SessionSettings *m_session = nullptr;
     QList<std::pair<Command, QPushButton *>> m_buttons;

@@ -3,6 +3,7 @@
 // count corrected and a new session begun, the estimated finish, arrows made
 // up by a chosen pair, and presets loaded or saved only when asked, a bad one
 // changing nothing.
+#include "console/consolewindow.h"
 #include "console/sessionsettings.h"
 #include "support/windowfixture.h"
 
@@ -28,6 +29,7 @@ private slots:
     void presetLoadedOnlyWhenAsked();
     void badPresetChangesNothing();
     void currentSettingsSavedAsPreset();
+    void consoleLineUnderWhatComesNext();
 };
 
 namespace {
@@ -194,6 +196,26 @@ void TestSessionSettings::currentSettingsSavedAsPreset()
     QCOMPARE(saved.settings.shoot, QStringLiteral("0"));
     QVERIFY(saved.plan == (SessionPlan{6, 1}));
     QVERIFY(saved.clock);
+}
+
+void TestSessionSettings::consoleLineUnderWhatComesNext()
+{
+    Page p;
+    auto *console = new ConsoleWindow(p.w()); // the board owns it
+    QCOMPARE(console->sessionWords(), QString());
+    p.w().sequence().setSessionPlan({2, 0});
+    QCOMPARE(console->sessionWords(), QStringLiteral("End 1 of 2"));
+    p.w().perform(Command::Start);
+    for (int n = 0; n < 4; ++n)
+        p.tick();
+    QCoreApplication::sendPostedEvents();
+    // One end from 18:00:01 to 18:00:04: the second closes at 18:00:07.
+    QCOMPARE(console->sessionWords(), QStringLiteral("End 2 of 2, estimated finish 18:00"));
+    p.w().perform(Command::Start);
+    for (int n = 0; n < 4; ++n)
+        p.tick();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(console->sessionWords(), QStringLiteral("Session over"));
 }
 
 QTEST_MAIN(TestSessionSettings)
