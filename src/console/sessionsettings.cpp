@@ -233,11 +233,12 @@ void SessionSettings::refresh()
 
     const bool counted = session.plan().isSet();
     const VisibleScoreboard::EndCount count = sequence.visible().endCount;
-    m_count->setText(counted ? tr("%1; %2 of %3 shot")
-                                   .arg(endCountText(count))
-                                   .arg(session.closedCount())
-                                   .arg(session.plan().total())
-                             : tr("No session counted"));
+    m_count->setText(!counted           ? tr("No session counted")
+                     : session.isOver() ? tr("Session over: Start begins a new one")
+                                        : tr("%1; %2 of %3 shot")
+                                              .arg(endCountText(count))
+                                              .arg(session.closedCount())
+                                              .arg(session.plan().total()));
     const std::optional<QDateTime> finish = session.estimatedFinish();
     m_finish->setText(finish ? finish->toString(QStringLiteral("HH:mm")) : tr("after the first end"));
     m_shot->setEnabled(counted);

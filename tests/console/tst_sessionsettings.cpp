@@ -92,6 +92,8 @@ void TestSessionSettings::countCorrectedAndNewSession()
         p.tick();
     QCOMPARE(p.page.shot()->value(), 3); // the closed end counted, the field with it
     QCOMPARE(p.page.countWords(), QStringLiteral("End 3 of 3; 3 of 4 shot"));
+    p.page.shot()->setValue(4);
+    QCOMPARE(p.page.countWords(), QStringLiteral("Session over: Start begins a new one"));
     QTest::mouseClick(p.page.newSessionButton(), Qt::LeftButton);
     QCOMPARE(p.page.shot()->value(), 0);
     QCOMPARE(p.corner(), QStringLiteral("Practice 1 of 1"));
