@@ -107,7 +107,7 @@ QWidget *SessionSettings::buildMakeUp()
     auto *form = new QFormLayout(box);
     m_arrows = makeSpin(box, 1, MostMakeUpArrows);
     m_pair = new QComboBox(box);
-    m_pair->addItems({QStringLiteral("AB"), QStringLiteral("CD")});
+    m_pair->addItems({ QStringLiteral("AB"), QStringLiteral("CD") });
     m_makeUp = new QPushButton(box);
     form->addRow(tr("Arrows"), m_arrows);
     form->addRow(tr("Pair"), m_pair);
@@ -163,7 +163,7 @@ void SessionSettings::planEdited()
     if (m_refreshing)
         return;
     Sequence &sequence = m_board.sequence();
-    sequence.setSessionPlan({qint16(m_ends->value()), qint16(m_practice->value())});
+    sequence.setSessionPlan({ qint16(m_ends->value()), qint16(m_practice->value()) });
     sequence.setClockShown(m_clock->isChecked());
 }
 
@@ -178,7 +178,8 @@ void SessionSettings::loadChosen()
         return;
     }
     const Preset &preset = std::get<Preset>(read);
-    if (!m_board.applySettings(preset.settings, preset.settings.mode == VisibleScoreboard::Mode::Warmup)) {
+    if (!m_board.applySettings(
+            preset.settings, preset.settings.mode == VisibleScoreboard::Mode::Warmup)) {
         setNote(tr("Preset %1 could not be applied now; nothing was changed.").arg(name));
         return;
     }
@@ -214,9 +215,18 @@ void SessionSettings::setNote(const QString &text)
         m_note->setText(text);
 }
 
-QString SessionSettings::note() const { return m_note->text(); }
-QString SessionSettings::countWords() const { return m_count->text(); }
-QString SessionSettings::finishWords() const { return m_finish->text(); }
+QString SessionSettings::note() const
+{
+    return m_note->text();
+}
+QString SessionSettings::countWords() const
+{
+    return m_count->text();
+}
+QString SessionSettings::finishWords() const
+{
+    return m_finish->text();
+}
 
 void SessionSettings::refresh()
 {
@@ -233,14 +243,15 @@ void SessionSettings::refresh()
 
     const bool counted = session.plan().isSet();
     const VisibleScoreboard::EndCount count = sequence.visible().endCount;
-    m_count->setText(!counted           ? tr("No session counted")
-                     : session.isOver() ? tr("Session over: Start begins a new one")
-                                        : tr("%1; %2 of %3 shot")
-                                              .arg(endCountText(count))
-                                              .arg(session.closedCount())
-                                              .arg(session.plan().total()));
+    m_count->setText(!counted  ? tr("No session counted")
+            : session.isOver() ? tr("Session over: Start begins a new one")
+                               : tr("%1; %2 of %3 shot")
+                                     .arg(endCountText(count))
+                                     .arg(session.closedCount())
+                                     .arg(session.plan().total()));
     const std::optional<QDateTime> finish = session.estimatedFinish();
-    m_finish->setText(finish ? finish->toString(QStringLiteral("HH:mm")) : tr("after the first end"));
+    m_finish->setText(
+        finish ? finish->toString(QStringLiteral("HH:mm")) : tr("after the first end"));
     m_shot->setEnabled(counted);
     m_newSession->setEnabled(counted);
 

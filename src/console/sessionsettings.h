@@ -16,12 +16,12 @@ class frmTimer;
 // The console's session page: the plan of ends and the clock, the count of
 // ends shot with its correction and the estimated finish, arrows made up by
 // one pair, and the presets, loaded or saved only when asked.
-class SessionSettings : public QWidget
-{
+class SessionSettings : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SessionSettings)
 public:
-    explicit SessionSettings(frmTimer &board, const PresetFolders &folders, QWidget *parent = nullptr);
+    explicit SessionSettings(
+        frmTimer &board, const PresetFolders &folders, QWidget *parent = nullptr);
 
     QSpinBox *ends() const { return m_ends; }
     QSpinBox *practiceEnds() const { return m_practice; }

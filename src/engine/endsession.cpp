@@ -46,8 +46,8 @@ EndSession::Current EndSession::current() const
     // Past the last end the count stays on it.
     const qint16 index = std::min<qint16>(m_closed, qint16(m_plan.total() - 1));
     if (index < m_plan.practiceEnds)
-        return {qint16(index + 1), m_plan.practiceEnds, true};
-    return {qint16(index - m_plan.practiceEnds + 1), m_plan.ends, false};
+        return { qint16(index + 1), m_plan.practiceEnds, true };
+    return { qint16(index - m_plan.practiceEnds + 1), m_plan.ends, false };
 }
 
 std::optional<QDateTime> EndSession::estimatedFinish() const

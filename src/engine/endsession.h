@@ -8,8 +8,7 @@
 
 // How many ends a session has: the practice ends first, counted apart, then
 // the scoring ends. With neither there is no session to count.
-struct SessionPlan
-{
+struct SessionPlan {
     qint16 ends = 0;
     qint16 practiceEnds = 0;
 
@@ -26,13 +25,11 @@ inline constexpr qint16 MostPracticeEnds = 9;
 // The ends of a session as they close, without a window: which end runs now
 // or comes next, whether the session is over, and when it should be, judged
 // from the ends so far. The operator may correct the count.
-class EndSession
-{
+class EndSession {
 public:
     // The end that runs now, or comes next while none runs: its number from 1
     // among its kind (practice or scoring) and how many of that kind there are.
-    struct Current
-    {
+    struct Current {
         qint16 number = 0;
         qint16 of = 0;
         bool practice = false;

@@ -8,10 +8,12 @@
 // preparation and the usual signals. It is no end of the session and no turn
 // of the rotation; Next in the preparation goes on to the shooting, Next in
 // the shooting closes it.
-class MakeUpArrows : public EndKind
-{
+class MakeUpArrows : public EndKind {
 public:
-    explicit MakeUpArrows(bool pairAb) : m_pairAb(pairAb) {}
+    explicit MakeUpArrows(bool pairAb)
+        : m_pairAb(pairAb)
+    {
+    }
     void run(Sequence &sequence) const override;
     bool firstPairAb(qint32) const override { return m_pairAb; }
     bool secondPairAb(qint32) const override { return m_pairAb; }

@@ -99,7 +99,7 @@ void Sequence::showSession()
     shown.endCount = {};
     if (m_session.plan().isSet()) {
         const EndSession::Current current = m_session.current();
-        shown.endCount = {current.number, current.of, current.practice, m_session.isOver()};
+        shown.endCount = { current.number, current.of, current.practice, m_session.isOver() };
     }
     const bool endRuns = runState() != VisibleScoreboard::Run::Idle;
     shown.clock = m_clockShown && !endRuns ? now().toString(QStringLiteral("HH:mm")) : QString();

@@ -4,7 +4,6 @@
 // the top right corner above it, both in white and clear of every control of
 // the board. Their labels are made the first time they have something to show.
 #include "frmtimer.h"
-
 #include "mainwindow/toolkit/countdisplay.h"
 #include "mainwindow/toolkit/framecontrol.h"
 
@@ -89,8 +88,8 @@ void frmTimer::placeSessionLabels()
     const QRect below(QPoint(left, baseline + margin), QPoint(right, FraPie->y() - margin));
     // Letters an eighth of the screen high at most: enough from the shooting line.
     const int most = height() / 8;
-    for (const auto &[label, box, widest] :
-         {std::tuple{m_clock, above, WidestClock}, std::tuple{m_endCount, below, WidestCount}}) {
+    for (const auto &[label, box, widest] : { std::tuple { m_clock, above, WidestClock },
+             std::tuple { m_endCount, below, WidestCount } }) {
         QFont font = label->font();
         font.setPixelSize(fittingPixelSize(font, widest, box, most));
         label->setFont(font);

@@ -25,7 +25,7 @@ const QLatin1StringView PracticeEnds("practiceEnds");
 const QLatin1StringView Clock("clock");
 const QLatin1StringView Description("description");
 
-constexpr Mode AllModes[] = {Mode::EndsAB, Mode::EndsCD, Mode::Single, Mode::Warmup};
+constexpr Mode AllModes[] = { Mode::EndsAB, Mode::EndsCD, Mode::Single, Mode::Warmup };
 
 // A fault placed at a byte offset of the text.
 PresetError at(const QByteArray &text, qsizetype offset, const QString &file, const QString &what)
@@ -34,13 +34,14 @@ PresetError at(const QByteArray &text, qsizetype offset, const QString &file, co
     const QByteArrayView before(text.constData(), offset);
     const int line = int(before.count('\n')) + 1;
     const int column = int(offset - (before.lastIndexOf('\n') + 1)) + 1;
-    return {file, line, column, what};
+    return { file, line, column, what };
 }
 
 // Where a setting's name stands in the text, for a fault of its value.
 qsizetype offsetOfName(const QByteArray &text, const QString &name)
 {
-    const QRegularExpression quoted(QStringLiteral("\"%1\"\\s*:").arg(QRegularExpression::escape(name)));
+    const QRegularExpression quoted(
+        QStringLiteral("\"%1\"\\s*:").arg(QRegularExpression::escape(name)));
     const QString unicode = QString::fromUtf8(text);
     const QRegularExpressionMatch match = quoted.match(unicode);
     if (!match.hasMatch())
@@ -61,7 +62,8 @@ std::optional<int> wholeNumber(const QJsonValue &value, int low, int high)
 std::optional<Mode> optionNamed(const QJsonValue &value)
 {
     for (Mode mode : AllModes) {
-        if (value.isString() && value.toString().compare(optionWords(mode), Qt::CaseInsensitive) == 0)
+        if (value.isString()
+            && value.toString().compare(optionWords(mode), Qt::CaseInsensitive) == 0)
             return mode;
     }
     return std::nullopt;
@@ -73,7 +75,9 @@ QString readSetting(const QString &name, const QJsonValue &value, Preset &preset
     const auto time = [&](QString &into, int most) -> QString {
         const std::optional<int> seconds = wholeNumber(value, 0, most);
         if (!seconds)
-            return QStringLiteral("\"%1\" must be a whole number of seconds from 0 to %2").arg(name).arg(most);
+            return QStringLiteral("\"%1\" must be a whole number of seconds from 0 to %2")
+                .arg(name)
+                .arg(most);
         into = QString::number(*seconds);
         return {};
     };
@@ -86,7 +90,8 @@ QString readSetting(const QString &name, const QJsonValue &value, Preset &preset
     if (name == Option) {
         const std::optional<Mode> mode = optionNamed(value);
         if (!mode)
-            return QStringLiteral("\"option\" must be one of \"AB\", \"CD\", \"Without ends\", \"Warmup two ends\"");
+            return QStringLiteral(
+                "\"option\" must be one of \"AB\", \"CD\", \"Without ends\", \"Warmup two ends\"");
         preset.settings.mode = *mode;
         return {};
     }
@@ -121,16 +126,24 @@ QString PresetError::toString() const
 {
     if (line <= 0)
         return QStringLiteral("preset %1: %2").arg(file, what);
-    return QStringLiteral("preset %1, line %2, column %3: %4").arg(file).arg(line).arg(column).arg(what);
+    return QStringLiteral("preset %1, line %2, column %3: %4")
+        .arg(file)
+        .arg(line)
+        .arg(column)
+        .arg(what);
 }
 
 QString optionWords(VisibleScoreboard::Mode mode)
 {
     switch (mode) {
-    case Mode::EndsAB: return QStringLiteral("AB");
-    case Mode::EndsCD: return QStringLiteral("CD");
-    case Mode::Single: return QStringLiteral("Without ends");
-    case Mode::Warmup: return QStringLiteral("Warmup two ends");
+    case Mode::EndsAB:
+        return QStringLiteral("AB");
+    case Mode::EndsCD:
+        return QStringLiteral("CD");
+    case Mode::Single:
+        return QStringLiteral("Without ends");
+    case Mode::Warmup:
+        return QStringLiteral("Warmup two ends");
     }
     return {};
 }
@@ -156,14 +169,14 @@ PresetRead parsePreset(const QByteArray &text, const QString &file)
 QByteArray writePreset(const Preset &preset)
 {
     const auto seconds = [](const QString &text) { return int(ParseSeconds(text).value_or(0)); };
-    QJsonObject object{
-        {Preparation, seconds(preset.settings.prep)},
-        {Shooting, seconds(preset.settings.shoot)},
-        {Warning, seconds(preset.settings.warn)},
-        {Option, optionWords(preset.settings.mode)},
-        {Ends, preset.plan.ends},
-        {PracticeEnds, preset.plan.practiceEnds},
-        {Clock, preset.clock},
+    QJsonObject object {
+        { Preparation, seconds(preset.settings.prep) },
+        { Shooting, seconds(preset.settings.shoot) },
+        { Warning, seconds(preset.settings.warn) },
+        { Option, optionWords(preset.settings.mode) },
+        { Ends, preset.plan.ends },
+        { PracticeEnds, preset.plan.practiceEnds },
+        { Clock, preset.clock },
     };
     if (!preset.description.isEmpty())
         object.insert(Description, preset.description);

@@ -12,10 +12,9 @@
 // A preset: the panel's three times and option, the session's plan and the
 // clock, as a small JSON file a club can edit. A setting the file leaves out
 // takes the value the program starts with.
-struct Preset
-{
-    SequenceSettings settings{QStringLiteral("20"), QStringLiteral("120"), QStringLiteral("30"),
-                              VisibleScoreboard::Mode::EndsAB};
+struct Preset {
+    SequenceSettings settings { QStringLiteral("20"), QStringLiteral("120"), QStringLiteral("30"),
+        VisibleScoreboard::Mode::EndsAB };
     SessionPlan plan;
     bool clock = false;
     QString description; // a line for the list of presets; not a setting
@@ -25,8 +24,7 @@ struct Preset
 
 // Why a preset was refused: the file, the line and column from 1 (0 when the
 // fault is the file's as a whole) and what is wrong.
-struct PresetError
-{
+struct PresetError {
     QString file;
     int line = 0;
     int column = 0;

@@ -20,11 +20,11 @@ QList<PresetEntry> presetsIn(const QString &folder, bool shipped)
     QList<PresetEntry> found;
     if (folder.isEmpty())
         return found;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        { QStringLiteral("*.json") }, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo &file : files) {
         if (isPresetName(file.completeBaseName()))
-            found.append({file.completeBaseName(), file.filePath(), shipped});
+            found.append({ file.completeBaseName(), file.filePath(), shipped });
     }
     return found;
 }
@@ -33,9 +33,10 @@ PresetRead readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return PresetError{path, 0, 0, QStringLiteral("cannot be read: %1").arg(file.errorString())};
+        return PresetError { path, 0, 0,
+            QStringLiteral("cannot be read: %1").arg(file.errorString()) };
     if (file.size() > LargestPreset)
-        return PresetError{path, 0, 0, QStringLiteral("is too large for a preset")};
+        return PresetError { path, 0, 0, QStringLiteral("is too large for a preset") };
     return parsePreset(file.readAll(), path);
 }
 
@@ -49,7 +50,8 @@ PresetFolders PresetFolders::standard()
         folders.user = QDir(config).filePath(QStringLiteral("tarvelon/presets"));
     // Run from a build tree, the shipped presets lie beside the program.
     if (QCoreApplication::instance())
-        folders.shipped << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("presets"));
+        folders.shipped
+            << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("presets"));
     folders.shipped << QStringLiteral(TARVELON_PRESET_DIR);
     return folders;
 }
@@ -82,9 +84,9 @@ PresetRead loadPreset(const QString &nameOrFile, const PresetFolders &folders)
     QStringList names;
     for (const PresetEntry &entry : listPresets(folders))
         names << entry.name;
-    return PresetError{nameOrFile, 0, 0,
-                       QStringLiteral("no such preset; there are %1")
-                           .arg(names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")))};
+    return PresetError { nameOrFile, 0, 0,
+        QStringLiteral("no such preset; there are %1")
+            .arg(names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "))) };
 }
 
 bool isPresetName(const QString &name)

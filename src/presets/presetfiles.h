@@ -11,8 +11,7 @@
 // own in the XDG config folder ($XDG_CONFIG_HOME/tarvelon/presets, by default
 // ~/.config/tarvelon/presets). A preset is named by its file's name without
 // ".json"; the user's hides a shipped one of the same name.
-struct PresetFolders
-{
+struct PresetFolders {
     QString user;
     QStringList shipped; // looked through in order
 
@@ -20,8 +19,7 @@ struct PresetFolders
     static PresetFolders standard();
 };
 
-struct PresetEntry
-{
+struct PresetEntry {
     QString name;
     QString path;
     bool shipped = false;

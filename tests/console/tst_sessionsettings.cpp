@@ -18,8 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestSessionSettings : public QObject
-{
+class TestSessionSettings : public QObject {
     Q_OBJECT
 private slots:
     void planAndClockReachTheBoard();
@@ -35,13 +34,14 @@ private slots:
 namespace {
 
 // A board with the session page beside it, the user's presets in a folder of its own.
-struct Page : WindowFixture
-{
+struct Page : WindowFixture {
     Page()
-        : folders{home.filePath(QStringLiteral("presets")), {QStringLiteral(TARVELON_SHIPPED_PRESETS)}}
+        : folders { home.filePath(QStringLiteral("presets")),
+            { QStringLiteral(TARVELON_SHIPPED_PRESETS) } }
         , page(*window, folders)
     {
-        window->sequence().setWallClock([this] { return QDateTime(QDate(2026, 12, 14), QTime(18, 0)).addSecs(seconds); });
+        window->sequence().setWallClock(
+            [this] { return QDateTime(QDate(2026, 12, 14), QTime(18, 0)).addSecs(seconds); });
         configure("1", "0", "0");
     }
     void tick()
@@ -50,7 +50,10 @@ struct Page : WindowFixture
         WindowFixture::tick();
     }
     QString corner() const { return endCountText(window->sequence().visible().endCount); }
-    void choosePreset(const QString &name) { page.presets()->setCurrentIndex(page.presets()->findData(name)); }
+    void choosePreset(const QString &name)
+    {
+        page.presets()->setCurrentIndex(page.presets()->findData(name));
+    }
 
     QTemporaryDir home;
     PresetFolders folders;
@@ -68,13 +71,13 @@ void TestSessionSettings::planAndClockReachTheBoard()
     p.page.ends()->setValue(20);
     p.page.practiceEnds()->setValue(2);
     p.page.clock()->setChecked(true);
-    QVERIFY(p.w().sequence().session().plan() == (SessionPlan{20, 2}));
+    QVERIFY(p.w().sequence().session().plan() == (SessionPlan { 20, 2 }));
     QVERIFY(p.w().sequence().clockShown());
     QCOMPARE(p.corner(), QStringLiteral("Practice 1 of 2"));
     QCOMPARE(p.w().sequence().visible().clock, QStringLiteral("18:00"));
     QCOMPARE(p.page.countWords(), QStringLiteral("Practice 1 of 2; 0 of 22 shot"));
     // Set from elsewhere (a preset, the command line): the page follows.
-    p.w().sequence().setSessionPlan({12, 0});
+    p.w().sequence().setSessionPlan({ 12, 0 });
     QCOMPARE(p.page.ends()->value(), 12);
     QCOMPARE(p.page.practiceEnds()->value(), 0);
     QCOMPARE(p.page.ends()->specialValueText(), QStringLiteral("none"));
@@ -83,7 +86,7 @@ void TestSessionSettings::planAndClockReachTheBoard()
 void TestSessionSettings::countCorrectedAndNewSession()
 {
     Page p;
-    p.w().sequence().setSessionPlan({3, 1});
+    p.w().sequence().setSessionPlan({ 3, 1 });
     p.page.shot()->setValue(2);
     QCOMPARE(p.corner(), QStringLiteral("End 2 of 3"));
     QCOMPARE(p.page.shot()->maximum(), 4);
@@ -102,7 +105,7 @@ void TestSessionSettings::countCorrectedAndNewSession()
 void TestSessionSettings::estimatedFinishFromTheEndsSoFar()
 {
     Page p;
-    p.w().sequence().setSessionPlan({9, 1});
+    p.w().sequence().setSessionPlan({ 9, 1 });
     QCOMPARE(p.page.finishWords(), QStringLiteral("after the first end"));
     p.seconds = 59;
     p.w().perform(Command::Start);
@@ -118,7 +121,7 @@ void TestSessionSettings::estimatedFinishFromTheEndsSoFar()
 void TestSessionSettings::makeUpArrowsByAChosenPair()
 {
     Page p;
-    p.w().sequence().setSessionPlan({5, 0});
+    p.w().sequence().setSessionPlan({ 5, 0 });
     p.page.makeUpArrows()->setValue(2);
     p.page.makeUpPair()->setCurrentIndex(1);
     QCOMPARE(p.page.makeUpButton()->text(), QStringLiteral("Start make-up: 80 s"));
@@ -142,7 +145,7 @@ void TestSessionSettings::presetLoadedOnlyWhenAsked()
     QStringList listed;
     for (int i = 0; i < p.page.presets()->count(); ++i)
         listed << p.page.presets()->itemText(i);
-    QCOMPARE(listed, QStringList({"practice", "six-arrow-ends", "wa-indoor-18m"}));
+    QCOMPARE(listed, QStringList({ "practice", "six-arrow-ends", "wa-indoor-18m" }));
     p.choosePreset(QStringLiteral("wa-indoor-18m"));
     QCOMPARE(p.w().TxtPrep->text(), QStringLiteral("1")); // choosing is not loading
     QTest::mouseClick(p.page.loadButton(), Qt::LeftButton);
@@ -174,15 +177,16 @@ void TestSessionSettings::badPresetChangesNothing()
     QCOMPARE(p.screen(), before);
     QCOMPARE(p.w().TxtSegundos->text(), QStringLiteral("0"));
     QVERIFY(!p.w().sequence().session().plan().isSet());
-    QVERIFY2(page.note().contains(QStringLiteral("club.json, line 3, column 3: \"ends\" must be a whole number")),
-             qPrintable(page.note()));
+    QVERIFY2(page.note().contains(
+                 QStringLiteral("club.json, line 3, column 3: \"ends\" must be a whole number")),
+        qPrintable(page.note()));
     QVERIFY(page.note().endsWith(QStringLiteral("nothing was changed.")));
 }
 
 void TestSessionSettings::currentSettingsSavedAsPreset()
 {
     Page p;
-    p.w().sequence().setSessionPlan({6, 1});
+    p.w().sequence().setSessionPlan({ 6, 1 });
     p.w().sequence().setClockShown(true);
     QVERIFY(!p.page.saveButton()->isEnabled());
     p.page.presetName()->setText(QStringLiteral("bad name"));
@@ -196,7 +200,7 @@ void TestSessionSettings::currentSettingsSavedAsPreset()
     const Preset &saved = std::get<Preset>(read);
     QCOMPARE(saved.settings.prep, QStringLiteral("1"));
     QCOMPARE(saved.settings.shoot, QStringLiteral("0"));
-    QVERIFY(saved.plan == (SessionPlan{6, 1}));
+    QVERIFY(saved.plan == (SessionPlan { 6, 1 }));
     QVERIFY(saved.clock);
 }
 
@@ -205,7 +209,7 @@ void TestSessionSettings::consoleLineUnderWhatComesNext()
     Page p;
     auto *console = new ConsoleWindow(p.w()); // the board owns it
     QCOMPARE(console->sessionWords(), QString());
-    p.w().sequence().setSessionPlan({2, 0});
+    p.w().sequence().setSessionPlan({ 2, 0 });
     QCOMPARE(console->sessionWords(), QStringLiteral("End 1 of 2"));
     p.w().perform(Command::Start);
     for (int n = 0; n < 4; ++n)

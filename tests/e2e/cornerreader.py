@@ -26,22 +26,43 @@ def white_share(frame, box):
     return white / max(1, len(pts))
 
 
-def read(env, box, keep=None):
+def read(env, box, keep=None, channel="B", psm="7"):
     """The words in the box of the screen now: a screenshot cut to the box,
     its blue channel, where only white is bright (the lamps, the count and the
     letters have none), turned into black letters on white and read by
-    tesseract as one line."""
+    tesseract as one line (psm 7; 6 for a block of lines)."""
     left, top, right, bottom = box
     xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
                          check=True).stdout
     png = subprocess.run(["convert", "xwd:-", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
                                                                         left, top),
-                          "+repage", "-channel", "B", "-separate", "-threshold", "60%", "-negate",
+                          "+repage", "-channel", channel, "-separate", "-threshold", "60%", "-negate",
                           "-bordercolor", "white", "-border", "20", "png:-"],
                          input=xwd, capture_output=True, check=True).stdout
     if keep:
         with open(keep, "wb") as f:
             f.write(png)
-    out = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "7"], input=png,
+    out = subprocess.run(["tesseract", "stdin", "stdout", "--psm", psm], input=png,
                          capture_output=True, check=True).stdout
     return " ".join(out.decode(errors="replace").split())
+
+
+def words_at(env, box):
+    """Each word tesseract finds in the box of the screen, with its centre on
+    the screen: [(word, x, y)], for finding a button or a tab by its words."""
+    left, top, right, bottom = box
+    xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
+                         check=True).stdout
+    png = subprocess.run(["convert", "xwd:-", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
+                                                                        left, top),
+                          "+repage", "-colorspace", "Gray", "-resize", "200%", "png:-"],
+                         input=xwd, capture_output=True, check=True).stdout
+    tsv = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "11", "tsv"], input=png,
+                         capture_output=True, check=True).stdout.decode(errors="replace")
+    found = []
+    for line in tsv.splitlines()[1:]:
+        cells = line.split("\t")
+        if len(cells) == 12 and cells[11].strip():
+            x, y, w, h = (int(v) for v in cells[6:10])
+            found.append((cells[11].strip(), left + (x + w // 2) // 2, top + (y + h // 2) // 2))
+    return found

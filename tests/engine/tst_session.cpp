@@ -15,8 +15,7 @@ Q_DECLARE_METATYPE(SessionPlan)
 namespace {
 
 // A sequence whose wall clock moves one second with each tick, from 14:00:00.
-struct SessionFixture : SequenceFixture
-{
+struct SessionFixture : SequenceFixture {
     SessionFixture()
     {
         s().setWallClock([this] { return start.addSecs(seconds); });
@@ -41,14 +40,13 @@ struct SessionFixture : SequenceFixture
     }
     QString corner() const { return endCountText(sequence.shown().endCount); }
 
-    QDateTime start{QDate(2026, 12, 14), QTime(14, 0)};
+    QDateTime start { QDate(2026, 12, 14), QTime(14, 0) };
     qint64 seconds = 0;
 };
 
 } // namespace
 
-class TestSession : public QObject
-{
+class TestSession : public QObject {
     Q_OBJECT
 private slots:
     void withoutSessionNothingShows();
@@ -75,7 +73,8 @@ void TestSession::withoutSessionNothingShows()
     // As the scoreboard always was: no corner, no clock, the same description.
     QVERIFY(!f.s().shown().endCount.isShown());
     QVERIFY(f.s().shown().clock.isEmpty());
-    QCOMPARE(describe(f.s().visible()), QStringLiteral("red [  0] red CD banner | phase 5 idle ends-ab, next preparation CD"));
+    QCOMPARE(describe(f.s().visible()),
+        QStringLiteral("red [  0] red CD banner | phase 5 idle ends-ab, next preparation CD"));
     QCOMPARE(changed.count(), 0);
 }
 
@@ -84,18 +83,18 @@ void TestSession::sessionsRunToTheirEnd_data()
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<SessionPlan>("plan");
     QTest::addColumn<QStringList>("corners"); // before the first end, then after each
-    QTest::newRow("AB, 2 practice + 3") << Mode::EndsAB << SessionPlan{3, 2}
-                                        << QStringList{"Practice 1 of 2", "Practice 2 of 2",
-                                                       "End 1 of 3", "End 2 of 3", "End 3 of 3",
-                                                       "Session over"};
-    QTest::newRow("without ends, 2") << Mode::Single << SessionPlan{2, 0}
-                                     << QStringList{"End 1 of 2", "End 2 of 2", "Session over"};
-    QTest::newRow("warm-up, 1 practice + 1") << Mode::Warmup << SessionPlan{1, 1}
-                                             << QStringList{"Practice 1 of 1", "End 1 of 1",
-                                                            "Session over"};
-    QTest::newRow("practice only") << Mode::EndsCD << SessionPlan{0, 2}
-                                   << QStringList{"Practice 1 of 2", "Practice 2 of 2",
-                                                  "Session over"};
+    QTest::newRow("AB, 2 practice + 3")
+        << Mode::EndsAB << SessionPlan { 3, 2 }
+        << QStringList { "Practice 1 of 2", "Practice 2 of 2", "End 1 of 3", "End 2 of 3",
+               "End 3 of 3", "Session over" };
+    QTest::newRow("without ends, 2") << Mode::Single << SessionPlan { 2, 0 }
+                                     << QStringList { "End 1 of 2", "End 2 of 2", "Session over" };
+    QTest::newRow("warm-up, 1 practice + 1")
+        << Mode::Warmup << SessionPlan { 1, 1 }
+        << QStringList { "Practice 1 of 1", "End 1 of 1", "Session over" };
+    QTest::newRow("practice only")
+        << Mode::EndsCD << SessionPlan { 0, 2 }
+        << QStringList { "Practice 1 of 2", "Practice 2 of 2", "Session over" };
 }
 
 void TestSession::sessionsRunToTheirEnd()
@@ -119,7 +118,7 @@ void TestSession::sessionsRunToTheirEnd()
     QVERIFY(f.s().session().isOver());
     QVERIFY(f.s().visible().endCount.over);
     // Start is offered still, and begins a new session.
-    QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
+    QCOMPARE(f.commands(), QStringList({ "Start", "PickUp" }));
     QVERIFY(f.s().perform(Command::Start));
     QCOMPARE(f.corner(), corners.first());
     QCOMPARE(f.s().session().closedCount(), qint16(0));
@@ -132,8 +131,8 @@ void TestSession::endCloses_data()
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<int>("ticksBefore"); // ticks after Start before the command
     QTest::addColumn<QString>("command");
-    QTest::addColumn<int>("closedThen");  // ends counted after one more tick
-    QTest::addColumn<int>("closedIdle");  // once no end runs
+    QTest::addColumn<int>("closedThen"); // ends counted after one more tick
+    QTest::addColumn<int>("closedIdle"); // once no end runs
     // Preparation 2, shooting 1: a two-pair end closes at tick 8, its second
     // preparation begins at tick 5.
     QTest::newRow("runs out") << Mode::EndsAB << 7 << "" << 1 << 1;
@@ -156,7 +155,7 @@ void TestSession::endCloses()
     SessionFixture f;
     f.choose(mode);
     f.configure("2", "1", "0");
-    f.s().setSessionPlan({5, 0});
+    f.s().setSessionPlan({ 5, 0 });
     QVERIFY(f.s().perform(Command::Start));
     f.ticks(ticksBefore);
     if (!command.isEmpty())
@@ -172,7 +171,7 @@ void TestSession::endCloses()
 void TestSession::correctionAndNewSession()
 {
     SessionFixture f;
-    f.s().setSessionPlan({20, 2});
+    f.s().setSessionPlan({ 20, 2 });
     QSignalSpy changed(&f.s(), &Sequence::sessionChanged);
     f.s().correctEndCount(5);
     QCOMPARE(f.corner(), QStringLiteral("End 4 of 20"));
@@ -182,7 +181,7 @@ void TestSession::correctionAndNewSession()
     f.s().correctEndCount(99); // no more than the plan has
     QCOMPARE(f.s().session().closedCount(), qint16(22));
     QCOMPARE(f.corner(), QStringLiteral("Session over"));
-    f.s().setSessionPlan({24, 2}); // more ends planned: the session goes on
+    f.s().setSessionPlan({ 24, 2 }); // more ends planned: the session goes on
     QCOMPARE(f.corner(), QStringLiteral("End 21 of 24"));
     f.s().newSession();
     QCOMPARE(f.corner(), QStringLiteral("Practice 1 of 2"));
@@ -193,7 +192,7 @@ void TestSession::correctionAndNewSession()
 void TestSession::estimatedFinish()
 {
     SessionFixture f;
-    f.s().setSessionPlan({3, 1});
+    f.s().setSessionPlan({ 3, 1 });
     QVERIFY(!f.s().session().estimatedFinish());
     f.seconds = 60; // the first end begins a minute after 14:00
     QCOMPARE(f.runEnd(), 4);
@@ -258,7 +257,7 @@ void TestSession::makeUpArrows()
     f.configure("2", "120", "30");
     QVERIFY(f.s().startMakeUp(qint16(arrows), pairAb));
     QVERIFY(f.s().isMakeUpRunning());
-    QCOMPARE(f.commands(), QStringList({"Pause", "Next", "Finish"}));
+    QCOMPARE(f.commands(), QStringList({ "Pause", "Next", "Finish" }));
     f.heard();
     f.tick();
     // Its preparation, with the two beeps and the yellow lamp.
@@ -269,8 +268,9 @@ void TestSession::makeUpArrows()
     // One period of 40 s an arrow, with its beep and green lamp.
     const int seconds = 40 * arrows;
     const QString lamp = seconds > 30 ? QStringLiteral("green") : QStringLiteral("yellow");
-    QCOMPARE(f.screen(), QStringLiteral("green [%1] %2 %3")
-                             .arg(QString::number(seconds).rightJustified(3), lamp, letters));
+    QCOMPARE(f.screen(),
+        QStringLiteral("green [%1] %2 %3")
+            .arg(QString::number(seconds).rightJustified(3), lamp, letters));
     QCOMPARE(f.heard(), QStringLiteral("beep@0"));
     f.ticks(seconds - 30);
     QCOMPARE(f.screen(), QStringLiteral("yellow [ 30] yellow %1").arg(letters));
@@ -286,14 +286,15 @@ void TestSession::makeUpArrows()
     // The next end is the kind the panel gives, with the start-with pair.
     QVERIFY(f.s().perform(Command::Start));
     f.tick();
-    QCOMPARE(f.screen(), QStringLiteral("yellow [  2] yellow %1").arg(mode == Mode::EndsCD ? "CD" : "AB"));
+    QCOMPARE(f.screen(),
+        QStringLiteral("yellow [  2] yellow %1").arg(mode == Mode::EndsCD ? "CD" : "AB"));
 }
 
 void TestSession::makeUpBetweenEndsIsNotCounted()
 {
     SessionFixture f;
     f.configure("3", "0", "0");
-    f.s().setSessionPlan({3, 0});
+    f.s().setSessionPlan({ 3, 0 });
     QVERIFY(f.runEnd() > 0);
     QCOMPARE(f.corner(), QStringLiteral("End 2 of 3"));
     const qint32 rotation = f.state().swapOrder;

@@ -3,19 +3,17 @@
 // them without a session or the clock; with them, large enough to read from
 // the shooting line and clear of every control of the board, on every screen
 // size the board adapts to; and a follower shows the leader's.
-#include "support/windowfixture.h"
-
 #include "mainwindow/toolkit/countdisplay.h"
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "mainwindow/toolkit/shapecontrol.h"
+#include "support/windowfixture.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
 
-class TestSessionCorner : public QObject
-{
+class TestSessionCorner : public QObject {
     Q_OBJECT
 private slots:
     void nothingWithoutASession();
@@ -36,7 +34,8 @@ QRect inkOf(const QLabel *label)
 {
     const QFontMetrics m(label->font());
     const QPoint start(label->width() - m.horizontalAdvance(label->text()), m.ascent());
-    return m.tightBoundingRect(label->text()).translated(start + label->mapTo(label->window(), QPoint(0, 0)));
+    return m.tightBoundingRect(label->text())
+        .translated(start + label->mapTo(label->window(), QPoint(0, 0)));
 }
 
 QRect inWindow(const QWidget *widget)
@@ -49,16 +48,16 @@ QRect digitsOf(const frmTimer &w)
 {
     const QFontMetricsF m(w.LblNumeros->font());
     const QPoint at = w.LblNumeros->mapTo(&w, QPoint(0, 0));
-    return QRect(at.x(), at.y() + int(m.ascent() - m.capHeight()), int(m.horizontalAdvance(QStringLiteral("888"))),
-                 int(m.capHeight()) + 1);
+    return QRect(at.x(), at.y() + int(m.ascent() - m.capHeight()),
+        int(m.horizontalAdvance(QStringLiteral("888"))), int(m.capHeight()) + 1);
 }
 
 QRect glyphOf(const QLabel *letter)
 {
     const QFontMetricsF m(letter->font());
     const QPoint at = letter->mapTo(letter->window(), QPoint(0, 0));
-    return QRect(at.x(), at.y() + int(m.ascent() - m.capHeight()), int(m.horizontalAdvance(letter->text())),
-                 int(m.capHeight()) + 1);
+    return QRect(at.x(), at.y() + int(m.ascent() - m.capHeight()),
+        int(m.horizontalAdvance(letter->text())), int(m.capHeight()) + 1);
 }
 
 } // namespace
@@ -80,8 +79,8 @@ void TestSessionCorner::clearOfTheBoard_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    for (const auto &[w, h] : {std::pair{1024, 768}, {800, 600}, {768, 768}, {1280, 768}, {1366, 768},
-                               {1920, 1080}})
+    for (const auto &[w, h] : { std::pair { 1024, 768 }, { 800, 600 }, { 768, 768 }, { 1280, 768 },
+             { 1366, 768 }, { 1920, 1080 } })
         QTest::addRow("%dx%d", w, h) << w << h;
 }
 
@@ -91,7 +90,7 @@ void TestSessionCorner::clearOfTheBoard()
     QFETCH(int, height);
     WindowFixture f(width, height);
     f.w().sequence().setWallClock([] { return QDateTime(QDate(2026, 12, 14), QTime(19, 45)); });
-    f.w().sequence().setSessionPlan({20, 2});
+    f.w().sequence().setSessionPlan({ 20, 2 });
     f.w().sequence().setClockShown(true);
     QLabel *count = corner(f.w(), "endCount");
     QLabel *clock = corner(f.w(), "clock");
@@ -104,21 +103,28 @@ void TestSessionCorner::clearOfTheBoard()
     QCOMPARE(count->text(), QStringLiteral("Practice 2 of 2"));
     // From 18 m: capitals of a 21st of the screen's width, 14 cm on a
     // projection 3 m wide, near the rule of an inch of letter for ten feet.
-    for (QLabel *label : {count, clock}) {
+    for (QLabel *label : { count, clock }) {
         QVERIFY(!label->isHidden());
         const double capitals = QFontMetricsF(label->font()).capHeight();
         QVERIFY2(capitals >= width / 21.0, qPrintable(QString::number(capitals)));
         const QRect ink = inkOf(label);
         QVERIFY(QRect(0, 0, width, height).contains(ink));
         // Clear of the letters, the lamps, the count, the footer and the panel.
-        const QRect board[] = {glyphOf(f.w().LblLetra1), glyphOf(f.w().LblLetra2), inWindow(f.w().Shprojo),
-                               inWindow(f.w().Shpamarillo), inWindow(f.w().Shpverde), digitsOf(f.w()),
-                               inWindow(f.w().FraPie), inWindow(f.w().FraDatos)};
+        const QRect board[] = { glyphOf(f.w().LblLetra1), glyphOf(f.w().LblLetra2),
+            inWindow(f.w().Shprojo), inWindow(f.w().Shpamarillo), inWindow(f.w().Shpverde),
+            digitsOf(f.w()), inWindow(f.w().FraPie), inWindow(f.w().FraDatos) };
         for (const QRect &part : board)
-            QVERIFY2(!ink.intersects(part), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 meets %6,%7 %8x%9")
-                                                          .arg(label->text())
-                                                          .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
-                                                          .arg(part.x()).arg(part.y()).arg(part.width()).arg(part.height())));
+            QVERIFY2(!ink.intersects(part),
+                qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 meets %6,%7 %8x%9")
+                               .arg(label->text())
+                               .arg(ink.x())
+                               .arg(ink.y())
+                               .arg(ink.width())
+                               .arg(ink.height())
+                               .arg(part.x())
+                               .arg(part.y())
+                               .arg(part.width())
+                               .arg(part.height())));
     }
     QVERIFY(!inkOf(count).intersects(inkOf(clock)));
     // An end runs: the clock goes, the count stays; after it the centre banner
@@ -132,7 +138,7 @@ void TestSessionCorner::clearOfTheBoard()
     QVERIFY(!f.w().ImgBannerCentro->isHidden());
     QCOMPARE(count->text(), QStringLiteral("End 1 of 20"));
     QVERIFY(!clock->isHidden());
-    for (QLabel *label : {count, clock})
+    for (QLabel *label : { count, clock })
         QVERIFY(!inkOf(label).intersects(inWindow(f.w().ImgBannerCentro)));
 }
 
@@ -140,14 +146,14 @@ void TestSessionCorner::followerShowsTheLeaders()
 {
     WindowFixture leader;
     leader.w().sequence().setWallClock([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5)); });
-    leader.w().sequence().setSessionPlan({3, 1});
+    leader.w().sequence().setSessionPlan({ 3, 1 });
     leader.w().sequence().setClockShown(true);
     leader.w().sequence().correctEndCount(2);
     WindowFixture follower;
     follower.w().becomeFollower();
     follower.w().showVisible(leader.w().sequence().visible());
     follower.tick(); // its own tick keeps the leader's corner and clock
-    for (const char *name : {"endCount", "clock"}) {
+    for (const char *name : { "endCount", "clock" }) {
         QCOMPARE(corner(follower.w(), name)->text(), corner(leader.w(), name)->text());
         QCOMPARE(corner(follower.w(), name)->geometry(), corner(leader.w(), name)->geometry());
     }
