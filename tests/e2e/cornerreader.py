@@ -6,6 +6,7 @@ Nothing here knows the program's font or sizes; only where the two stand:
 the end count under the countdown, the clock above it, both right of the
 lamps."""
 
+import re
 import subprocess
 
 FOOTER_ROWS = 109  # the footer and the margin under it, as in boxes.py
@@ -16,6 +17,13 @@ def regions(width, height):
     bottom, left = height - FOOTER_ROWS, int(width * 0.45)
     return {"clock": (left, 0, width, int(height * 0.22)),
             "count": (left, int(height * 0.6), width, bottom)}
+
+
+def spaced(words):
+    """Words with one blank between a figure and a letter, and none doubled:
+    OCR may run a narrow blank into nothing, so "End1of2" and "End 1 of 2"
+    are both "End 1 of 2"."""
+    return " ".join(re.sub(r"(?<=\d)(?=[A-Za-z])|(?<=[A-Za-z])(?=\d)", " ", words).split())
 
 
 def white_share(frame, box):

@@ -21,7 +21,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from cornerreader import read, regions, words_at  # noqa: E402
+from cornerreader import read, regions, spaced, words_at  # noqa: E402
 from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
@@ -63,7 +63,7 @@ def run(procs, env, args, checks, recorder):
         keys.focus(board)
         time.sleep(0.5)
         keys.press("s")
-        ended = wait_for(lambda: read(session.env, count_box) == "End 2 of 3", 20, pause=0.5)
+        ended = wait_for(lambda: spaced(read(session.env, count_box)) == "End 2 of 3", 20, pause=0.5)
         checks.check("end", "an end from the keyboard counts: 'End 2 of 3'", ended)
         time.sleep(1.5)
         click_words(session, console, "Session", checks, "console")
@@ -89,7 +89,7 @@ def run(procs, env, args, checks, recorder):
             shooting = beeps[3].start - beeps[2].start
             checks.check("make-up", "its shooting lasts 40 s for one arrow",
                          abs(shooting - MAKEUP_SECONDS) <= 0.5, "%.2f s" % shooting, sound=True)
-        seen = read(session.env, count_box)
+        seen = spaced(read(session.env, count_box))
         checks.check("make-up", "the end count is left as it was: 'End 2 of 3'", seen == "End 2 of 3",
                      "read %r" % seen)
         keys.focus(board)

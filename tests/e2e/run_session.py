@@ -19,7 +19,8 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from cornerreader import read, regions, white_share  # noqa: E402
+from cornerreader import read, regions, spaced, white_share  # noqa: E402
+from frame import save_png  # noqa: E402
 from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
@@ -41,9 +42,11 @@ class Corner:
         self.boxes = regions(WIDTH, HEIGHT)
 
     def words(self, which):
+        """The words read, their spacing evened out: OCR may run a narrow
+        blank between a figure and a word into nothing."""
         self.n += 1
         keep = os.path.join(self.root, "%02d-%s.png" % (self.n, which))
-        return read(self.session.env, self.boxes[which], keep)
+        return spaced(read(self.session.env, self.boxes[which], keep))
 
     def clock_shown(self):
         return white_share(self.session.watcher.fresh(), self.boxes["clock"]) > 0.01
@@ -53,7 +56,7 @@ class Corner:
         deadline, seen = time.monotonic() + timeout, None
         while time.monotonic() < deadline:
             seen = self.words("count")
-            if seen == words:
+            if seen == spaced(words):
                 return seen
             time.sleep(0.4)
         return seen
@@ -77,6 +80,7 @@ def ready_for_keys(session, keys, checks):
 
 
 def check_between_ends(corner, checks, group, count):
+    save_png(corner.session.env, os.path.join(corner.root, "board-%s.png" % group))
     seen = corner.words("count")
     checks.check(group, "the corner reads %r" % count, seen == count, "read %r" % seen)
     clock, now = corner.words("clock"), clock_now()

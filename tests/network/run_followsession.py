@@ -20,7 +20,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
 
-from cornerreader import read, regions  # noqa: E402
+from cornerreader import read, regions, spaced  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from realparts import Desktop, SoundServer, base_environment, wait_for  # noqa: E402
 from run_network import HEIGHT, USERS, WIDTH, Broker, Screen, drive, start_follower  # noqa: E402
@@ -33,7 +33,7 @@ DEADLINE = 200
 
 
 def words(env, which):
-    return read(env, regions(WIDTH, HEIGHT)[which])
+    return spaced(read(env, regions(WIDTH, HEIGHT)[which]))
 
 
 def same_screens(leader, follower, timeout):
