@@ -20,10 +20,12 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
 
-from cornerreader import read, regions, spaced  # noqa: E402
+from cornerreader import read, regions, spaced, white_share  # noqa: E402
+from frame import grab, save_png  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from realparts import Desktop, SoundServer, base_environment, wait_for  # noqa: E402
-from run_network import HEIGHT, USERS, WIDTH, Broker, Screen, drive, start_follower  # noqa: E402
+from run_network import (HEIGHT, USERS, WIDTH, Broker, Screen, check_mirrored, drive,  # noqa: E402
+                         start_follower)
 from session import Session, make_sounds  # noqa: E402
 
 PRESET = {"preparation": 2, "shooting": 3, "warning": 1, "option": "AB", "ends": 2,
@@ -39,6 +41,12 @@ def words(env, which):
 def same_screens(leader, follower, timeout):
     return wait_for(lambda: follower.digest_now() is not None
                     and follower.digest_now() == leader.digest_now(), timeout)
+
+
+def keep_screens(root, group, lead, follow):
+    """Both screens as pictures, for a failed run to be read."""
+    for name, env in (("leader", lead), ("follower", follow)):
+        save_png(env, os.path.join(root, "%s-%s.png" % (group, name)))
 
 
 def check_corner(checks, group, lead, follow, count):
@@ -85,20 +93,23 @@ def run(checks, program, root, procs):
     group = "idle"
     checks.check(group, "the follower shows the leader's board, corner and clock, pixel for pixel",
                  same_screens(leader, follower, 15))
+    keep_screens(root, group, lead.env, desktop.env)
     check_corner(checks, group, lead.env, desktop.env, "Practice 1 of 1")
 
     group = "end"
+    started = time.monotonic()
     broker.publish("operator", b"start")
     time.sleep(2.5)
-    checks.check(group, "during the end the follower's screen is the leader's",
-                 same_screens(leader, follower, 2))
+    keep_screens(root, group, lead.env, desktop.env)
     count = words(desktop.env, "count")
+    # No white in the clock's corner: OCR finds words even in a blank picture.
+    clock = white_share(grab(desktop.env), regions(WIDTH, HEIGHT)["clock"])
     checks.check(group, "the follower's corner reads 'Practice 1 of 1', and no clock",
-                 count == "Practice 1 of 1" and words(desktop.env, "clock") == "",
-                 "count %r" % count)
+                 count == "Practice 1 of 1" and clock == 0, "count %r, clock's white %.3f" % (count, clock))
     closed = wait_for(lambda: words(lead.env, "count") == "End 1 of 2", END_TICKS + 6, pause=0.5)
     checks.check(group, "the end closes on the leader", closed)
     time.sleep(1.5)
+    check_mirrored(checks, group, leader, follower, started, time.monotonic())
     checks.check(group, "after it the follower's screen is the leader's again",
                  same_screens(leader, follower, 3))
     check_corner(checks, group, lead.env, desktop.env, "End 1 of 2")
