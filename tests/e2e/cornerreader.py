@@ -34,17 +34,19 @@ def white_share(frame, box):
     return white / max(1, len(pts))
 
 
-def read(env, box, keep=None, channel="B", psm="7"):
+def read(env, box, keep=None, channel="B", psm="7", scale=100):
     """The words in the box of the screen now: a screenshot cut to the box,
     its blue channel, where only white is bright (the lamps, the count and the
     letters have none), turned into black letters on white and read by
-    tesseract as one line (psm 7; 6 for a block of lines)."""
+    tesseract as one line (psm 7; 6 for a block of lines), scaled down for
+    letters too large for it."""
     left, top, right, bottom = box
     xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
                          check=True).stdout
     png = subprocess.run(["convert", "xwd:-", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
                                                                         left, top),
-                          "+repage", "-channel", channel, "-separate", "-threshold", "60%", "-negate",
+                          "+repage", "-channel", channel, "-separate", "+channel", "-threshold", "60%",
+                          "-negate", "-resize", "%d%%" % scale,
                           "-bordercolor", "white", "-border", "20", "png:-"],
                          input=xwd, capture_output=True, check=True).stdout
     if keep:

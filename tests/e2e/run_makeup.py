@@ -36,10 +36,9 @@ MAKEUP_SECONDS = 40  # one arrow
 
 
 def click_words(session, console, word, checks, group):
-    """Clicks the first place on the console where OCR reads `word`."""
+    """Clicks the first place on the console where OCR reads exactly `word`."""
     x, y, w, h = session.op.geometry(console)
-    found = [(t, cx, cy) for t, cx, cy in words_at(session.env, (x, y, x + w, y + h))
-             if t.lower().startswith(word.lower())]
+    found = [(t, cx, cy) for t, cx, cy in words_at(session.env, (x, y, x + w, y + h)) if t == word]
     if not checks.check(group, "the console shows %r" % word, found,
                         "words seen: %s" % [t for t, _, _ in words_at(session.env, (x, y, x + w, y + h))]):
         raise RuntimeError("no %r on the console" % word)
@@ -75,10 +74,11 @@ def run(procs, env, args, checks, recorder):
             keys.press("Down", "Return")
             time.sleep(0.5)
         started = time.monotonic()
-        click_words(session, console, "make-up", checks, "console")
+        click_words(session, console, "make-up:", checks, "console")
         time.sleep(1.0)
         # The group letters, yellow, read in the green channel (the red lamp has none).
-        letters = read(session.env, (0, 0, int(BOARD.width * 0.18), BOARD.height - 109), channel="G", psm="6")
+        letters = read(session.env, (0, 0, int(BOARD.width * 0.18), BOARD.height - 109), channel="G",
+                       psm="6", scale=40)
         checks.check("make-up", "the board shows pair C and D", letters.replace(" ", "") == "CD",
                      "read %r" % letters)
         time.sleep(1 + MAKEUP_SECONDS + 3)
