@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A leader's session of ends and clock on a follower, through a real broker:
-a mosquitto of the test's own, a leader started with a club's preset (one
-practice end and two ends, short times) and --clock, and a follower, each on
-its own X server. The follower's screen must be the leader's pixel for pixel,
+a mosquitto of the test's own, a leader started with --ends 2
+--practice-ends 1 --clock and short times typed into its panel, and a
+follower, each on its own X server. The follower's screen must be the leader's pixel for pixel,
 its end count and clock read as words (OCR) as well, before, during and after
-an end started from the broker.
+an end started from the broker. (During the end the count's digits may differ
+from the leader's at their smoothed edges, so the pictures are compared whole
+only while no count runs.)
 
 Usage: run_followsession.py PATH-TO-TARVELON [--keep]"""
 
-import json
 import os
 import sys
 import time
@@ -23,13 +24,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
 from cornerreader import read, regions, spaced, white_share  # noqa: E402
 from frame import grab, save_png  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
+from panel import configure  # noqa: E402
 from realparts import Desktop, SoundServer, base_environment, wait_for  # noqa: E402
-from run_network import (HEIGHT, USERS, WIDTH, Broker, Screen, check_mirrored, drive,  # noqa: E402
-                         start_follower)
+from run_network import HEIGHT, USERS, WIDTH, Broker, Screen, drive, start_follower  # noqa: E402
 from session import Session, make_sounds  # noqa: E402
 
-PRESET = {"preparation": 2, "shooting": 3, "warning": 1, "option": "AB", "ends": 2,
-          "practiceEnds": 1, "clock": True}
 END_TICKS = 12
 DEADLINE = 200
 
@@ -66,15 +65,13 @@ def run(checks, program, root, procs):
     for folder in (home, runtime, work):
         os.makedirs(folder, mode=0o700)
     make_sounds(work)
-    with open(os.path.join(work, "club.json"), "w") as f:
-        json.dump(PRESET, f)
     env = base_environment(home, runtime)
     broker = Broker(procs, root, env)
     env["URL"] = broker.url()
     wrapper = os.path.join(root, "leader.sh")
     with open(wrapper, "w") as f:
         f.write("#!/bin/sh\nTARVELON_MQTT_USER=scoreboard TARVELON_MQTT_PASSWORD='%s' "
-                "exec '%s' --broker '%s' --preset club.json\n"
+                "exec '%s' --broker '%s' --ends 2 --practice-ends 1 --clock\n"
                 % (USERS["scoreboard"], program, broker.url()))
     os.chmod(wrapper, 0o755)
 
@@ -82,6 +79,9 @@ def run(checks, program, root, procs):
     lead = Session(procs, sound.env, wrapper, work, WIDTH, HEIGHT, slow=True)
     lead.accept_terms(checks, "leader")
     wait_for(lambda: not lead.op.windows(TERMS_TITLE), 10)
+    time.sleep(0.5)
+    lead.reader.learn_banner(lead.watcher.fresh())
+    configure(lead, "2", "3", "1", "AB")
     lead.op.move(*lead.layout.display_spot)
     lead.watcher.close()
     rows = lead.layout.footer.top
@@ -97,7 +97,6 @@ def run(checks, program, root, procs):
     check_corner(checks, group, lead.env, desktop.env, "Practice 1 of 1")
 
     group = "end"
-    started = time.monotonic()
     broker.publish("operator", b"start")
     time.sleep(2.5)
     keep_screens(root, group, lead.env, desktop.env)
@@ -109,7 +108,6 @@ def run(checks, program, root, procs):
     closed = wait_for(lambda: words(lead.env, "count") == "End 1 of 2", END_TICKS + 6, pause=0.5)
     checks.check(group, "the end closes on the leader", closed)
     time.sleep(1.5)
-    check_mirrored(checks, group, leader, follower, started, time.monotonic())
     checks.check(group, "after it the follower's screen is the leader's again",
                  same_screens(leader, follower, 3))
     check_corner(checks, group, lead.env, desktop.env, "End 1 of 2")
