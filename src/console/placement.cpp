@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr QMargins FrameRoom = ConsoleFrameRoom;
-constexpr int Gap = ConsoleGap;
-
 // The first screen that is not the scoreboard's, the primary one first.
 QScreen *otherScreen(const QScreen *boardScreen)
 {
@@ -29,22 +26,22 @@ QScreen *otherScreen(const QScreen *boardScreen)
 // just above the footer; negative when it does not fit at all.
 int roomAcross(const QRect &screen, const QList<QRect> &read, int footerTop, int height)
 {
-    const int frameBottom = footerTop - 1 - Gap;
-    const int frameTop = frameBottom + 1 - (height + FrameRoom.top() + FrameRoom.bottom());
+    const int frameBottom = footerTop - 1 - ConsoleGap;
+    const int frameTop = frameBottom + 1 - (height + ConsoleFrameRoom.top() + ConsoleFrameRoom.bottom());
     if (frameTop < screen.top())
         return -1;
     int left = screen.left();
     for (const QRect &area : read) {
-        const QRect kept = area.adjusted(-Gap, -Gap, Gap, Gap);
+        const QRect kept = area.adjusted(-ConsoleGap, -ConsoleGap, ConsoleGap, ConsoleGap);
         if (kept.bottom() >= frameTop && kept.top() <= frameBottom)
             left = std::max(left, kept.right() + 1);
     }
-    return screen.right() + 1 - left - FrameRoom.left() - FrameRoom.right();
+    return screen.right() + 1 - left - ConsoleFrameRoom.left() - ConsoleFrameRoom.right();
 }
 
 QRect atBottomRight(const QRect &screen, int footerTop, QSize size)
 {
-    const QPoint corner(screen.right() - FrameRoom.right(), footerTop - 1 - Gap - FrameRoom.bottom());
+    const QPoint corner(screen.right() - ConsoleFrameRoom.right(), footerTop - 1 - ConsoleGap - ConsoleFrameRoom.bottom());
     return QRect(corner - QPoint(size.width() - 1, size.height() - 1), size);
 }
 

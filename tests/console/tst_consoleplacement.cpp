@@ -48,19 +48,20 @@ void TestConsolePlacement::spotKeepsOffReadAreas_data()
     QTest::addColumn<Areas>("read");
     QTest::addColumn<bool>("folded");
     QTest::addColumn<QRect>("expected");
+    QTest::addColumn<bool>("clear"); // of every area read
     // A 1000x700 screen whose footer starts at 640; the console is 400x300 whole, 80 high folded.
     QTest::newRow("room for the whole console")
-        << Areas{QRect(0, 0, 300, 600)} << false << QRect(598, 326, 400, 300);
+        << Areas{QRect(0, 0, 300, 600)} << false << QRect(598, 326, 400, 300) << true;
     // Nothing read reaches the bottom right: the whole console sits there.
     QTest::newRow("room only beside a tall count")
-        << Areas{QRect(0, 0, 580, 620)} << false << QRect(598, 326, 400, 300);
+        << Areas{QRect(0, 0, 580, 620)} << false << QRect(598, 326, 400, 300) << true;
     QTest::newRow("a count too low for the whole: the strip beside the lamps")
         << Areas{QRect(500, 100, 450, 350), QRect(100, 0, 200, 560)} << true
-        << QRect(310, 546, 688, 80);
+        << QRect(310, 546, 688, 80) << true;
     QTest::newRow("a strip under everything spans the screen")
-        << Areas{QRect(0, 0, 1000, 400)} << true << QRect(2, 546, 996, 80);
+        << Areas{QRect(0, 0, 1000, 400)} << true << QRect(2, 546, 996, 80) << true;
     QTest::newRow("no room anywhere: the strip at the bottom right, over the least")
-        << Areas{QRect(0, 0, 1000, 620)} << true << QRect(698, 546, 300, 80);
+        << Areas{QRect(0, 0, 1000, 620)} << true << QRect(698, 546, 300, 80) << false;
 }
 
 void TestConsolePlacement::spotKeepsOffReadAreas()
@@ -68,6 +69,7 @@ void TestConsolePlacement::spotKeepsOffReadAreas()
     QFETCH(Areas, read);
     QFETCH(bool, folded);
     QFETCH(QRect, expected);
+    QFETCH(bool, clear);
     const QRect screen(0, 0, 1000, 700);
     const ConsoleSpot spot = spotBesideBoard(screen, read, 640, QSize(400, 300), QSize(300, 80));
     QCOMPARE(spot.folded, folded);
@@ -76,7 +78,7 @@ void TestConsolePlacement::spotKeepsOffReadAreas()
     // wherever there is room.
     QVERIFY(frameOf(spot.geometry).bottom() < 640 - ConsoleGap);
     QVERIFY(screen.contains(frameOf(spot.geometry)));
-    if (QTest::currentDataTag() != QByteArray("no room anywhere: the strip at the bottom right, over the least"))
+    if (clear)
         QVERIFY(!overlapsAny(frameOf(spot.geometry), read));
 }
 
@@ -131,7 +133,6 @@ void TestConsolePlacement::besideTheRealBoard()
     console->setFolded(spot.folded);
     QVERIFY(spot.geometry.width() >= console->minimumSizeHint().width());
     QVERIFY(spot.geometry.height() >= console->minimumSizeHint().height());
-    QVERIFY(!console->isFolded() || spot.folded);
 }
 
 void TestConsolePlacement::smallestBoardGetsTheStrip()

@@ -391,7 +391,7 @@ void TestKeys::legendShowsForFiveSeconds()
         QCOMPARE(legend->geometry().bottomLeft(), footer.bottomLeft());
         QCOMPARE(legend->width(), footer.width());
         QVERIFY(legend->height() >= footer.height());
-        QCOMPARE(legend->heightForWidth(legend->width()) <= legend->height(), true);
+        QVERIFY(legend->heightForWidth(legend->width()) <= legend->height());
         QCOMPARE(legend->font().pixelSize(), f.w().height() / 30);
         QVERIFY(f.w().childAt(legend->geometry().center()) != legend); // takes no pointer
         QCOMPARE(f.w().children().last(), legend);
