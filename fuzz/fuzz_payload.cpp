@@ -3,7 +3,8 @@
 // It must never crash, hang or touch memory it does not own (the target is
 // built with AddressSanitizer and UBSan), and what it accepts must be exactly
 // what the program itself would send: encoding an accepted document gives
-// back the same bytes, and an accepted command is one of the five words.
+// back the same bytes, an accepted command is one of the six words, and a
+// document of another version is a scoreboard's, and says so.
 //
 // Input: the first byte picks the topic (its value modulo 4), the rest is the payload.
 #include "network/payload.h"
@@ -23,7 +24,8 @@ namespace {
 bool isCommandWord(QByteArrayView payload)
 {
     const QByteArray word = payload.toByteArray().trimmed().toLower();
-    return word == "start" || word == "pause" || word == "next" || word == "finish" || word == "pickup";
+    return word == "start" || word == "pause" || word == "next" || word == "finish" || word == "pickup"
+        || word == "emergency";
 }
 
 } // namespace
@@ -46,8 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else if (const auto *status = std::get_if<Payload::Status>(&got)) {
         if (Payload::encode(*status) != payload)
             fail("a status accepted in another form than the program writes", payload);
+    } else if (const auto *other = std::get_if<Payload::OtherVersion>(&got)) {
+        if (topic != Payload::Topic::Scoreboard || other->version == Payload::Version
+            || !payload.startsWith("{") || !payload.endsWith("}"))
+            fail("another version read from something that is no scoreboard of another version", payload);
     } else if (payload.size() > Payload::MaxCommand || !isCommandWord(payload)) {
-        fail("a command accepted that is not one of the five words", payload);
+        fail("a command accepted that is not one of the six words", payload);
     }
     if (topic == Payload::Topic::Command) {
         if (!std::holds_alternative<Command>(got))

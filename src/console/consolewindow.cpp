@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/consolewindow.h"
 
+#include "console/emergencycontrols.h"
 #include "console/miniature.h"
 #include "console/nextwords.h"
 #include "console/panelsettings.h"
@@ -48,6 +49,8 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     // The words never widen the window: a folded strip keeps its place.
     m_next->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_panel = new PanelSettings(board, this);
+    m_emergency = new EmergencyControls(board, this);
+    m_buttons.append(std::pair{Command::Emergency, m_emergency->stopButton()});
     auto *tabs = new QTabWidget(this);
     tabs->addTab(m_panel, tr("Panel"));
     tabs->addTab(buildKeyTable(), tr("Keys"));
@@ -56,6 +59,8 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_miniature, 1);
     layout->addWidget(m_next);
+    // Above the row of the footer's commands, apart from them.
+    layout->addWidget(m_emergency);
     layout->addWidget(buildCommands());
     layout->addWidget(tabs);
 
@@ -141,6 +146,7 @@ void ConsoleWindow::refreshCommands()
 {
     for (const auto &[command, button] : std::as_const(m_buttons))
         button->setEnabled(m_board.isAvailable(command));
+    m_emergency->refresh();
     m_panel->refresh();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class EmergencyControls;
 class Miniature;
 class PanelSettings;
 class QLabel;
@@ -26,9 +27,11 @@ public:
     explicit ConsoleWindow(frmTimer &board);
     ~ConsoleWindow() override;
 
-    // The button for a footer command (not Config or Quit), for tests and keys.
+    // The button for a footer command or the emergency stop (not Config or
+    // Quit), for tests and keys.
     QPushButton *button(Command command) const;
     Miniature *miniature() const { return m_miniature; }
+    EmergencyControls *emergencyControls() const { return m_emergency; }
     PanelSettings *panelSettings() const { return m_panel; }
     // The words of what comes next.
     QString nextWords() const;
@@ -51,6 +54,7 @@ private:
     frmTimer &m_board;
     Miniature *m_miniature = nullptr;
     QLabel *m_next = nullptr;
+    EmergencyControls *m_emergency = nullptr;
     PanelSettings *m_panel = nullptr;
     QWidget *m_tabs = nullptr;
     QList<std::pair<Command, QPushButton *>> m_buttons;

@@ -38,12 +38,19 @@ QString nextInWords(const VisibleScoreboard &shown)
     const QString next = stageWords(shown, shown.next, shown.nextLetters);
     if (shown.run == VisibleScoreboard::Run::Idle)
         return QStringLiteral("Idle; Start begins with ") + next;
-    if (shown.phase < 1 || shown.phase > 4)
-        return QStringLiteral("Starting: ") + next + QStringLiteral(" at the next second");
+    if (shown.phase < 1 || shown.phase > 4) {
+        const QString stopped = shown.emergency ? QStringLiteral("EMERGENCY STOP: ") : QString();
+        return stopped + QStringLiteral("Starting: ") + next + QStringLiteral(" at the next second");
+    }
     // Within a pair's turn the shooting that follows is that pair's own.
     const QString then = shown.next == Stage::Shooting ? QStringLiteral("shooting") : next;
     const QString now = currentWords(shown) + QStringLiteral(", then ") + then;
+    const QString lower = now.left(1).toLower() + now.mid(1);
+    if (shown.emergency && shown.run == VisibleScoreboard::Run::Paused)
+        return QStringLiteral("EMERGENCY STOP (paused): ") + lower;
+    if (shown.emergency)
+        return QStringLiteral("EMERGENCY STOP: ") + lower;
     if (shown.run == VisibleScoreboard::Run::Paused)
-        return QStringLiteral("Paused: ") + now.left(1).toLower() + now.mid(1);
+        return QStringLiteral("Paused: ") + lower;
     return now;
 }

@@ -202,9 +202,10 @@ void PanelSettings::refresh()
 {
     const bool open = !m_board.FraDatos->isHidden();
     m_cog->setText(open ? tr("Close the panel") : tr("Open the panel"));
-    // The cog is offered with either command set; during an end it finishes it.
+    // The cog is offered with either command set (during an end it finishes
+    // it), not while the hall is stopped.
     m_cog->setEnabled(m_board.isAvailable(Command::Config)
-                      || m_board.isAvailable(Command::Finish));
+                      || m_board.isAvailable(Command::Pause));
     // Edits not applied when an end starts or the panel opens are dropped:
     // the fields always show what the board uses, unless being edited.
     const bool editable = m_board.canApplySettings();

@@ -43,6 +43,9 @@ bool frmTimer::perform(Command command)
     case Command::Quit:
         onImgcerrarClick();
         break;
+    case Command::Emergency:
+        onEmergency();
+        break;
     }
     return true;
 }

@@ -39,3 +39,8 @@ void frmTimer::onCmdRecogerClick()
 {
     m_sequence->pickUp();
 }
+
+void frmTimer::onEmergency()
+{
+    m_sequence->emergency();
+}

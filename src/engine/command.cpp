@@ -19,6 +19,8 @@ QLatin1StringView commandName(Command command)
         return QLatin1StringView("config");
     case Command::Quit:
         return QLatin1StringView("quit");
+    case Command::Emergency:
+        return QLatin1StringView("emergency");
     }
     return {};
 }

@@ -17,15 +17,16 @@ enum class Command {
     PickUp, // the circular arrow: three beeps calling for the arrows; idle set
     Config, // the cog: opens or closes the configuration panel; idle set only
     Quit,   // the grey cross: closes the program; always
+    Emergency, // no image: stops the hall at once, and given again resumes; while an end runs
 };
 
 // Every command, in the order above.
 inline constexpr Command allCommands[] = {Command::Start,  Command::Pause,  Command::Next,
                                           Command::Finish, Command::PickUp, Command::Config,
-                                          Command::Quit};
+                                          Command::Quit,   Command::Emergency};
 
 // The command's name in lower case ("start", "pause", "next", "finish",
-// "pickup", "config", "quit"), for messages and logs.
+// "pickup", "config", "quit", "emergency"), for messages and logs.
 QLatin1StringView commandName(Command command);
 // The command a name gives, whatever its case; none for an unknown name.
 std::optional<Command> commandFromName(QAnyStringView name);

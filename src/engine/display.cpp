@@ -59,6 +59,13 @@ void Sequence::HideCentreBanner()
     changeShown(shown);
 }
 
+void Sequence::ShowEmergency(bool shown)
+{
+    VisibleScoreboard changed = m_shown;
+    changed.emergency = shown;
+    changeShown(changed);
+}
+
 void Sequence::showReceived(const VisibleScoreboard &received)
 {
     SetLight(received.lamp);
@@ -71,6 +78,7 @@ void Sequence::showReceived(const VisibleScoreboard &received)
         ShowCentreBanner();
     else
         HideCentreBanner();
+    ShowEmergency(received.emergency);
     scheduleVisibleRefresh();
 }
 

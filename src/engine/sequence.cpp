@@ -49,8 +49,11 @@ bool Sequence::isOffered(Command command) const
         return m_offered == CommandSet::Idle;
     case Command::Pause:
     case Command::Next:
-    case Command::Finish:
         return m_offered == CommandSet::Running;
+    case Command::Finish:
+    case Command::Emergency:
+        // A stopped hall may still be given up.
+        return m_offered != CommandSet::Idle;
     case Command::Quit:
         return true;
     }
@@ -67,6 +70,7 @@ bool Sequence::perform(Command command)
     case Command::Next: next(); return true;
     case Command::Finish: finish(); return true;
     case Command::PickUp: pickUp(); return true;
+    case Command::Emergency: emergency(); return true;
     case Command::Config:
     case Command::Quit:
         break;
@@ -178,6 +182,8 @@ void Sequence::offer(CommandSet set)
 {
     if (m_offered == set)
         return;
+    if (set == CommandSet::Idle)
+        dropEmergency();
     m_offered = set;
     emit offeredChanged();
 }

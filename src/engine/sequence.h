@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/command.h"
+#include "engine/emergencystop.h"
 #include "engine/phase.h"
 #include "engine/sequencesettings.h"
 #include "engine/sequencestate.h"
@@ -25,8 +26,8 @@ class Sequence : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Sequence)
 public:
-    // The two fixed sets of offered commands.
-    enum class CommandSet : quint8 { Idle, Running };
+    // The two fixed sets of offered commands, and the few a stopped hall offers.
+    enum class CommandSet : quint8 { Idle, Running, Emergency };
 
     explicit Sequence(SequenceHost &host, QObject *parent = nullptr);
     ~Sequence() override;
@@ -59,6 +60,16 @@ public:
     void pickUp();
     // Choosing the warm-up starts the rotation afresh.
     void warmupChosen();
+
+    // --- The emergency stop (emergency.cpp) ------------------------------------
+    // Stops the hall at once (count frozen, red lamp and count, "STOP", the
+    // alarm), or, when stopped, resumes the same stage with one beep.
+    void emergency();
+    bool inEmergency() const { return m_emergency.active; }
+    // The frozen count the operator may set while stopped, when a stage counts.
+    std::optional<qint16> timeLeft() const;
+    // Sets that count (1 to 999): the stage goes on from it once resumed.
+    bool setTimeLeft(qint16 seconds);
     // Applies the settings: times read, idle scoreboard, letters of the start-with pair.
     void ApplySettings();
     // End-of-sequence reset: beep, red lamp, times reloaded, flags cleared, idle set.
@@ -83,6 +94,8 @@ public:
     void ShowLetters(bool ab);
     void ShowCentreBanner();
     void HideCentreBanner();
+    // Shows or takes away the stopped hall's "STOP".
+    void ShowEmergency(bool shown);
     // Takes over the picture another scoreboard shows (a follower's screen).
     void showReceived(const VisibleScoreboard &shown);
     // The picture as last written (number, colours, letters, banner).
@@ -135,6 +148,11 @@ signals:
 private:
     const EndKind &endKind() const;
     void offer(CommandSet set);
+    void stopForEmergency();
+    void resumeFromEmergency();
+    // The idle set ends a stop silently (Finish, or an end closed meanwhile).
+    void dropEmergency();
+    EmergencyStop::Counting counting() const;
     void changeShown(const VisibleScoreboard &shown);
     void scheduleVisibleRefresh();
     void refreshVisible();
@@ -147,6 +165,7 @@ private:
     VisibleScoreboard m_shown;
     std::optional<VisibleScoreboard> m_lastSent;
     CommandSet m_offered = CommandSet::Idle;
+    EmergencyStop m_emergency;
     bool m_refreshPending = false;
     bool m_halted = false;
 };

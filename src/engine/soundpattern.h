@@ -14,3 +14,6 @@ struct SoundStep
 
 // The steps of a sound signal, in order.
 std::span<const SoundStep> soundPattern(SoundSignal signal);
+// Whether a signal's waits are kept by a timer instead of blocking: the
+// emergency's series must not hold the thread while the hall is stopped.
+bool playedFromTimer(SoundSignal signal);

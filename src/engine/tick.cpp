@@ -17,6 +17,9 @@ void Sequence::tick()
         StopSequence();
         m_state.enter(Phase::Ready);
     }
+    // While the hall is stopped nothing advances, not even a pause's signal.
+    if (m_emergency.active)
+        return;
     if (m_state.pauseState == 1) {
         m_state.pauseState = 2;
         SetLight(Red);

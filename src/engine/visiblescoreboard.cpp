@@ -49,6 +49,7 @@ const char *nameOf(SoundSignal signal)
     case SoundSignal::BeepTwice: return "beep-twice";
     case SoundSignal::PickUp: return "pick-up";
     case SoundSignal::Pause: return "pause";
+    case SoundSignal::Emergency: return "emergency";
     }
     return "";
 }
@@ -59,9 +60,10 @@ QString describe(const VisibleScoreboard &shown)
         const char *name = nameOf(c);
         return *name ? QString::fromLatin1(name) : QString::number(quint32(c), 16);
     };
+    const QString marks = QString(shown.emergency ? QStringLiteral(" STOP") : QString())
+        + (shown.centreBanner ? QStringLiteral(" banner") : QString());
     return QStringLiteral("%1 [%2] %3 %4%5 | phase %6 %7 %8, next %9 %10")
-        .arg(colour(shown.lamp), shown.number, colour(shown.numberColor), shown.letters,
-             shown.centreBanner ? QStringLiteral(" banner") : QString())
+        .arg(colour(shown.lamp), shown.number, colour(shown.numberColor), shown.letters, marks)
         .arg(shown.phase)
         .arg(QLatin1String(nameOf(shown.run)), QLatin1String(nameOf(shown.mode)),
              QLatin1String(nameOf(shown.next)), shown.nextLetters);

@@ -29,16 +29,18 @@ struct VisibleScoreboard
     Mode mode = Mode::EndsAB;
     Stage next = Stage::Preparation;
     QString nextLetters = QStringLiteral("AB"); // the pair that stage is for
+    bool emergency = false;                     // the hall is stopped: the count frozen, "STOP" shown
 
     bool operator==(const VisibleScoreboard &) const = default;
 };
 
 // A one-line description for logs and test failures,
-// e.g. "red [120] red AB banner | phase 0 idle AB, next preparation AB".
+// e.g. "red [120] red AB banner | phase 0 idle AB, next preparation AB"
+// ("STOP" after the letters while the hall is stopped).
 QString describe(const VisibleScoreboard &shown);
 
 // The beep patterns, as the sound signals that announce them.
-enum class SoundSignal : quint8 { BeepOnce, BeepTwice, PickUp, Pause };
+enum class SoundSignal : quint8 { BeepOnce, BeepTwice, PickUp, Pause, Emergency };
 
 Q_DECLARE_METATYPE(VisibleScoreboard)
 Q_DECLARE_METATYPE(SoundSignal)

@@ -37,6 +37,8 @@ KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_C:
     case Qt::Key_F2:
         return {false, Command::Config};
+    case Qt::Key_E:
+        return {false, Command::Emergency};
     case Qt::Key_F1:
     case Qt::Key_Question:
         return {true, std::nullopt};
@@ -54,6 +56,7 @@ QList<KeyTableRow> keyTable()
         {tr("Next"), tr("N  \u2192  Page Down")},
         {tr("Finish"), tr("F  End")},
         {tr("Pick up arrows"), tr("R  Page Up")},
+        {tr("Emergency stop"), tr("E")},
         {tr("Panel"), tr("C  F2")},
         {tr("Quit"), tr("Ctrl+Q")},
         {tr("These keys"), tr("F1  ?")},

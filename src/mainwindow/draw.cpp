@@ -21,6 +21,8 @@ void frmTimer::draw(const VisibleScoreboard &shown)
     LblLetra2->setText(shown.letters.right(1));
     if (shown.centreBanner == ImgBannerCentro->isHidden())
         drawCentreBanner(shown.centreBanner);
+    if (shown.emergency != (m_emergencyWord && !m_emergencyWord->isHidden()))
+        drawEmergencyWord(shown.emergency);
 }
 
 void frmTimer::drawLamp(LightColor lamp)
@@ -48,6 +50,18 @@ void frmTimer::drawCommands()
     // A follower's screen shows no commands at all.
     if (m_follower)
         return;
+    // A stopped hall offers Finish alone: the cog would finish the end too.
+    const bool stopped = m_sequence->offered() == Sequence::CommandSet::Emergency;
+    if (CmdConfig->isHidden() != stopped)
+        CmdConfig->setHidden(stopped);
+    if (stopped) {
+        CmdStop->show();
+        CmdStart->hide();
+        CmdRecoger->hide();
+        CmdAvance->hide();
+        CmdPause->hide();
+        return;
+    }
     if (m_sequence->offered() == Sequence::CommandSet::Running) {
         CmdStop->show();
         CmdStart->hide();

@@ -5,9 +5,12 @@
 
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
+#include "network/payload.h"
 
 #include <QLabel>
 #include <QShortcut>
+
+#include <algorithm>
 
 void frmTimer::becomeFollower()
 {
@@ -64,4 +67,38 @@ bool frmTimer::isNoConnectionShown() const
 void frmTimer::playSoundSignal(SoundSignal signal)
 {
     m_sequence->signalSound(signal);
+}
+
+void frmTimer::showOtherVersion(qint64 version)
+{
+    if (!m_follower)
+        return;
+    if (version == 0) {
+        if (m_versionNote)
+            m_versionNote->hide();
+        return;
+    }
+    if (!m_versionNote) {
+        m_versionNote = new QLabel(FraPrincipal);
+        m_versionNote->setAlignment(Qt::AlignCenter);
+        m_versionNote->setWordWrap(true);
+        m_versionNote->setStyleSheet(QStringLiteral("QLabel { color: white; background: #404040; }"));
+    }
+    m_versionNote->setText(tr("The leader sends scoreboard version %1; this screen reads version %2 "
+                              "only.\nThis is not the leader's scoreboard: update Tarvelon here.")
+                               .arg(version)
+                               .arg(Payload::Version));
+    QFont font = m_versionNote->font();
+    font.setPixelSize(std::max(12, FraPrincipal->height() / 24));
+    m_versionNote->setFont(font);
+    const QRect display = FraPrincipal->rect();
+    m_versionNote->setGeometry(display.adjusted(display.width() / 10, display.height() / 3,
+                                                -display.width() / 10, -display.height() / 3));
+    m_versionNote->show();
+    m_versionNote->raise();
+}
+
+QString frmTimer::otherVersionNote() const
+{
+    return m_versionNote && !m_versionNote->isHidden() ? m_versionNote->text() : QString();
 }

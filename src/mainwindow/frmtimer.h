@@ -23,6 +23,7 @@ class QLineEdit;
 class QRadioButton;
 class QScreen;
 class ShapeControl;
+class SoundSeries;
 
 // The scoreboard: one borderless window covering the screen, the view of its
 // Sequence. It owns every control, turns clicks, keys and the panel's boxes
@@ -144,6 +145,8 @@ public:
     void onCmdStopClick();
     void onCmdAvanceClick();
     void onCmdRecogerClick();
+    // The emergency stop has no image: a key, the console, or a remote gives it.
+    void onEmergency();
 
     // --- Configuration panel (controls/panel.cpp) ------------------------------
     void onCmdConfigClick();
@@ -186,8 +189,18 @@ public:
     bool isNoConnectionShown() const;
     // Puts the note in the display's top right corner.
     void placeNoConnection();
+    // Says on the screen that the leader's scoreboard is of a version this
+    // screen cannot read (0 takes the note away).
+    void showOtherVersion(qint64 version);
+    QString otherVersionNote() const;
     // Plays a sound signal's pattern, as the leader did.
     void playSoundSignal(SoundSignal signal);
+
+    // --- The stopped hall (mainwindow/emergencyword.cpp) ------------------------
+    // The large "STOP" under the frozen count; none until the first stop.
+    QLabel *emergencyWord() const { return m_emergencyWord; }
+    // The emergency's series of pips, while it sounds; none until the first.
+    SoundSeries *soundSeries() const { return m_series; }
 
     // --- Keyboard (keys/keyboard.cpp) -------------------------------------------
     // Shows the key table over the footer for five seconds.
@@ -255,6 +268,8 @@ private:
     void drawCentreBanner(bool shown);
     // The footer's command images for the set the sequence offers.
     void drawCommands();
+    // Shows or takes away "STOP", laid out under the count as it stands.
+    void drawEmergencyWord(bool shown);
 
     TwipsGeometry m_twips;
     ScreenMetrics m_screen;
@@ -262,4 +277,7 @@ private:
     Sequence *m_sequence = nullptr;
     bool m_follower = false;
     QLabel *m_noConnection = nullptr; // only on a follower's screen
+    QLabel *m_versionNote = nullptr;  // likewise, once a version was not known
+    QLabel *m_emergencyWord = nullptr;
+    SoundSeries *m_series = nullptr;
 };

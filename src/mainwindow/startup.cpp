@@ -130,6 +130,9 @@ void frmTimer::moveToScreen(QScreen *screen)
     restoreBuiltCountdown();
     adaptCountdownToScreen();
     placeNoConnection();
+    // A stopped hall's word goes under the count as laid out for this screen.
+    if (m_emergencyWord && !m_emergencyWord->isHidden())
+        drawEmergencyWord(true);
     setScreen(screen);
     setGeometry(screen->geometry());
     showFullScreen();

@@ -63,7 +63,10 @@ void Follower::onMessage(const QByteArray &topic, const QByteArray &payload)
             continue;
         const Payload::Received received = Payload::parse(kind, payload);
         if (const auto *shown = std::get_if<VisibleScoreboard>(&received)) {
+            noteVersion(0);
             emit scoreboardReceived(*shown);
+        } else if (const auto *other = std::get_if<Payload::OtherVersion>(&received)) {
+            noteVersion(other->version);
         } else if (const auto *sound = std::get_if<Payload::Sound>(&received)) {
             // A sound sent again, or overtaken by a later one, is not played.
             if (sound->leaderMs > m_lastSoundMs) {
@@ -77,6 +80,18 @@ void Follower::onMessage(const QByteArray &topic, const QByteArray &payload)
         }
         return;
     }
+}
+
+void Follower::noteVersion(qint64 version)
+{
+    if (version == m_otherVersion)
+        return;
+    m_otherVersion = version;
+    if (version != 0)
+        qWarning().noquote() << "the leader publishes scoreboard version" << version << "but this screen reads"
+                             << "version" << Payload::Version << "only: it shows no scoreboard until both run"
+                             << "the same Tarvelon";
+    emit otherVersionShown(version);
 }
 
 void Follower::updateHealth()

@@ -35,9 +35,13 @@ signals:
     void soundReceived(SoundSignal signal);
     // False: show the "no connection" note; true: take it away.
     void connectionShown(bool connected);
+    // The leader's scoreboard is of a version this screen cannot read (0: it
+    // can again).
+    void otherVersionShown(qint64 version);
 
 private:
     void updateHealth();
+    void noteVersion(qint64 version);
 
     BrokerAddress m_address;
     MqttLink m_link;
@@ -46,4 +50,5 @@ private:
     bool m_leaderOnline = false;
     bool m_noteShown = false;
     qint64 m_lastSoundMs = -1;
+    qint64 m_otherVersion = 0;
 };

@@ -89,7 +89,7 @@ void Leader::logRefused(const QByteArray &payload)
     if (m_refusalLog.isValid() && m_refusalLog.elapsed() < RefusalLogIntervalMs)
         return;
     qWarning().noquote() << "ignored" << m_refusedSinceLog << "remote command(s) that were not one of start,"
-                         << "pause, next, finish, pickup; the last began"
+                         << "pause, next, finish, pickup, emergency; the last began"
                          << payload.left(16).toPercentEncoding(" ");
     m_refusedSinceLog = 0;
     m_refusalLog.start();

@@ -45,6 +45,7 @@ void NetworkLink::attach(frmTimer &window)
     QObject::connect(follower, &Follower::scoreboardReceived, &window, &frmTimer::showVisible);
     QObject::connect(follower, &Follower::connectionShown, &window,
                      [&window](bool connected) { window.showNoConnection(!connected); });
+    QObject::connect(follower, &Follower::otherVersionShown, &window, &frmTimer::showOtherVersion);
     if (m_options.sound)
         QObject::connect(follower, &Follower::soundReceived, &window, &frmTimer::playSoundSignal);
     follower->start();

@@ -61,8 +61,8 @@ bool isNumberText(const QJsonValue &value)
     return true;
 }
 
-// A JSON object, but only in the exact form encode() writes.
-std::optional<QJsonObject> canonicalObject(QByteArrayView payload)
+// A JSON object of any version, but only in the exact form encode() writes.
+std::optional<QJsonObject> compactObject(QByteArrayView payload)
 {
     if (payload.size() > MaxDocument)
         return std::nullopt;
@@ -72,10 +72,28 @@ std::optional<QJsonObject> canonicalObject(QByteArrayView payload)
     if (error.error != QJsonParseError::NoError || !doc.isObject()
         || doc.toJson(QJsonDocument::Compact) != bytes)
         return std::nullopt;
-    const QJsonObject object = doc.object();
-    if (object.value(QLatin1String("v")) != Version)
+    return doc.object();
+}
+
+// A compact object of this program's version.
+std::optional<QJsonObject> canonicalObject(QByteArrayView payload)
+{
+    std::optional<QJsonObject> object = compactObject(payload);
+    if (!object || object->value(QLatin1String("v")) != Version)
         return std::nullopt;
     return object;
+}
+
+// The version of a compact object whose "v" is a whole number other than ours.
+std::optional<qint64> otherVersion(QByteArrayView payload)
+{
+    const std::optional<QJsonObject> object = compactObject(payload);
+    if (!object)
+        return std::nullopt;
+    const std::optional<qint64> version = whole(object->value(QLatin1String("v")), 0, MaxWhole);
+    if (!version || *version == Version)
+        return std::nullopt;
+    return version;
 }
 
 constexpr std::array Lights{Red, Yellow, Green};
@@ -86,12 +104,17 @@ constexpr std::array Modes{VisibleScoreboard::Mode::EndsAB, VisibleScoreboard::M
 constexpr std::array Stages{VisibleScoreboard::Stage::Preparation,
                             VisibleScoreboard::Stage::Shooting, VisibleScoreboard::Stage::EndOver};
 constexpr std::array Signals{SoundSignal::BeepOnce, SoundSignal::BeepTwice, SoundSignal::PickUp,
-                             SoundSignal::Pause};
+                             SoundSignal::Pause, SoundSignal::Emergency};
 
 Received parseScoreboard(QByteArrayView payload)
 {
     const std::optional<QJsonObject> doc = canonicalObject(payload);
-    if (!doc || doc->size() != 11)
+    if (!doc) {
+        if (const std::optional<qint64> version = otherVersion(payload))
+            return OtherVersion{*version};
+        return {};
+    }
+    if (doc->size() != 12)
         return {};
     const QJsonObject &o = *doc;
     const auto colour = named(o[QLatin1String("colour")], Lights);
@@ -102,7 +125,7 @@ Received parseScoreboard(QByteArrayView payload)
     const auto phase = whole(o[QLatin1String("phase")], 0, 5);
     if (!colour || !lamp || !run || !mode || !next || !phase || !o[QLatin1String("banner")].isBool()
         || !isNumberText(o[QLatin1String("number")]) || !isPair(o[QLatin1String("letters")])
-        || !isPair(o[QLatin1String("nextLetters")]))
+        || !isPair(o[QLatin1String("nextLetters")]) || !o[QLatin1String("emergency")].isBool())
         return {};
     VisibleScoreboard shown;
     shown.number = o[QLatin1String("number")].toString();
@@ -115,6 +138,7 @@ Received parseScoreboard(QByteArrayView payload)
     shown.mode = *mode;
     shown.next = *next;
     shown.nextLetters = o[QLatin1String("nextLetters")].toString();
+    shown.emergency = o[QLatin1String("emergency")].toBool();
     return shown;
 }
 
@@ -152,12 +176,13 @@ Received parseCommand(QByteArrayView payload)
         payload = payload.sliced(1);
     while (!payload.isEmpty() && isBlank(payload.back()))
         payload.chop(1);
-    static constexpr std::array<std::pair<const char *, ::Command>, 5> words{{
+    static constexpr std::array<std::pair<const char *, ::Command>, 6> words{{
         {"start", Command::Start},
         {"pause", Command::Pause},
         {"next", Command::Next},
         {"finish", Command::Finish},
         {"pickup", Command::PickUp},
+        {"emergency", Command::Emergency},
     }};
     for (const auto &[word, command] : words) {
         if (payload.size() == qsizetype(qstrlen(word)) && qstrnicmp(payload.data(), word, payload.size()) == 0)
@@ -193,6 +218,7 @@ QByteArray encode(const VisibleScoreboard &shown)
         {QLatin1String("mode"), QLatin1String(::nameOf(shown.mode))},
         {QLatin1String("next"), QLatin1String(::nameOf(shown.next))},
         {QLatin1String("nextLetters"), shown.nextLetters},
+        {QLatin1String("emergency"), shown.emergency},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

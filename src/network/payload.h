@@ -18,7 +18,7 @@ namespace Payload {
 enum class Topic : quint8 { Scoreboard, Sound, Status, Command };
 
 // The scoreboard document's version; a reader refuses any other.
-inline constexpr int Version = 1;
+inline constexpr int Version = 2;
 // No message of a hall is longer; a longer one is refused unread.
 inline constexpr qsizetype MaxDocument = 1024;
 inline constexpr qsizetype MaxCommand = 64;
@@ -38,9 +38,17 @@ struct Status
     bool operator==(const Status &) const = default;
 };
 
+// A scoreboard document of another version than this program's: a leader
+// newer (or older) than this screen, whose document it must not guess at.
+struct OtherVersion
+{
+    qint64 version = 0;
+    bool operator==(const OtherVersion &) const = default;
+};
+
 // What a payload held; std::monostate when it was refused. A command is one of
-// the five footer commands (never the cog or the close image).
-using Received = std::variant<std::monostate, VisibleScoreboard, Sound, Status, ::Command>;
+// the five footer commands or the emergency stop (never the cog or the close image).
+using Received = std::variant<std::monostate, VisibleScoreboard, Sound, Status, ::Command, OtherVersion>;
 
 Received parse(Topic topic, QByteArrayView payload);
 

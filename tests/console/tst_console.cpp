@@ -4,6 +4,7 @@
 // the board's settings without the panel, its miniature and words following what the audience sees, and
 // the miniature painting only when that changes.
 #include "console/consolewindow.h"
+#include "console/emergencycontrols.h"
 #include "console/miniature.h"
 #include "console/panelsettings.h"
 #include "mainwindow/toolkit/framecontrol.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <functional>
@@ -43,6 +45,9 @@ private slots:
     void panelSettingsStillWhileCounting();
     void nextInWords_data();
     void nextInWords();
+    void emergencyButton_data();
+    void emergencyButton();
+    void timeLeftSetWhileStopped();
     void closingConsoleLeavesScoreboard();
     void closingScoreboardClosesConsole();
 };
@@ -74,8 +79,9 @@ struct Console : WindowFixture
     ConsoleWindow *console;
 };
 
-const QStringList States = {"idle", "started", "running", "pause requested", "paused",
-                            "stop pending", "panel open", "closed by next", "end over"};
+const QStringList States = {"idle",         "started",        "running",  "pause requested",
+                            "paused",       "stop pending",   "panel open", "closed by next",
+                            "end over",     "stopped",        "stopped in a pause"};
 
 // The footer images of the five commands, with their console commands.
 const std::pair<Command, const char *> Commands[] = {
@@ -146,10 +152,17 @@ void TestConsole::buttonsFollowFooter()
         QVERIFY(f.console->button(command));
         QCOMPARE(f.console->button(command)->isEnabled(), offered.contains(QLatin1String(name)));
     }
-    // The cog is never hidden; the settings take input exactly while the
-    // footer offers Start with the panel closed (the board idle).
+    // The emergency stop's button is offered with it, while an end runs and
+    // while the hall is stopped.
+    const bool stopped = state.startsWith(QLatin1String("stopped"));
+    QCOMPARE(f.console->button(Command::Emergency)->isEnabled(),
+             offered.contains(QStringLiteral("Pause")) || stopped);
+    // The cog is hidden only while the hall is stopped, and its button disabled
+    // with it; the settings take input exactly while the footer offers Start
+    // with the panel closed (the board idle).
     PanelSettings *panel = f.console->panelSettings();
-    QVERIFY(panel->cogButton()->isEnabled());
+    QCOMPARE(panel->cogButton()->isEnabled(), !stopped);
+    QCOMPARE(f.w().CmdConfig->isHidden(), stopped);
     const bool open = !f.w().FraDatos->isHidden();
     QCOMPARE(open, state == u"panel open");
     const bool editable = !open && offered.contains(QStringLiteral("Start"));
@@ -516,6 +529,12 @@ void TestConsole::nextInWords_data()
     QTest::newRow("shooting") << "AB" << 3 << false << "Shooting AB 3 s, then preparation CD";
     QTest::newRow("paused shooting") << "AB" << 3 << true
                                      << "Paused: shooting AB 3 s, then preparation CD";
+    QTest::newRow("stopped shooting") << "AB:stop" << 3 << false
+                                      << "EMERGENCY STOP: shooting AB 3 s, then preparation CD";
+    QTest::newRow("stopped in a pause") << "AB:stop" << 3 << true
+                                        << "EMERGENCY STOP (paused): shooting AB 3 s, then preparation CD";
+    QTest::newRow("stopped before the first second") << "AB:stop" << 0 << false
+                                                     << "EMERGENCY STOP: Starting: preparation AB at the next second";
     QTest::newRow("last second of preparation") << "AB" << 2 << false
                                                 << "Preparation AB 1 s, then shooting";
     QTest::newRow("change-over") << "AB" << 6 << false << "Shooting AB 0 s, then preparation CD";
@@ -535,6 +554,8 @@ void TestConsole::nextInWords()
     QFETCH(QString, words);
     Console f;
     frmTimer &w = f.w();
+    const bool stop = mode.endsWith(QLatin1String(":stop"));
+    mode = mode.section(u':', 0, 0);
     if (mode != u"AB") {
         w.onCmdConfigClick();
         (mode == u"CD" ? w.OptTurnoCD : w.OptSinTurnos)->setChecked(true);
@@ -548,8 +569,69 @@ void TestConsole::nextInWords()
         w.onCmdPauseClick();
         f.tick();
     }
+    if (stop)
+        QVERIFY(w.perform(Command::Emergency));
     f.settle();
     QCOMPARE(f.console->nextWords(), words);
+}
+
+void TestConsole::emergencyButton_data()
+{
+    QTest::addColumn<QString>("state");
+    for (const QString &state : States)
+        QTest::newRow(qPrintable(state)) << state;
+}
+
+void TestConsole::emergencyButton()
+{
+    // The red button acts as the E key, and says what it will do.
+    QFETCH(QString, state);
+    const auto run = [&state](bool fromConsole) {
+        Console f;
+        reach(f, state);
+        f.heard();
+        QPushButton *button = f.console->button(Command::Emergency);
+        const QString words = button->text();
+        if (fromConsole)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            QTest::keyClick(f.window.get(), Qt::Key_E);
+        f.settle();
+        return words + QLatin1Char('\n') + button->text() + QLatin1Char('\n') + transcriptOf(f, 2);
+    };
+    const QString byConsole = run(true);
+    QCOMPARE(byConsole, run(false));
+    const bool stopped = state.startsWith(QLatin1String("stopped"));
+    QVERIFY(byConsole.startsWith(stopped ? QLatin1String("Resume\n") : QLatin1String("Emergency stop\n")));
+}
+
+void TestConsole::timeLeftSetWhileStopped()
+{
+    Console f;
+    reach(f, "running");
+    EmergencyControls *controls = f.console->emergencyControls();
+    QVERIFY(!controls->timeLeft()->isEnabled());
+    QVERIFY(!controls->setButton()->isEnabled());
+    f.ticks(2); // the shooting shows 3
+    QTest::mouseClick(f.console->button(Command::Emergency), Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.console->button(Command::Emergency)->text(), QStringLiteral("Resume"));
+    QVERIFY(controls->timeLeft()->isEnabled());
+    QCOMPARE(controls->timeLeft()->value(), 3);
+    // The rules give 40 s an arrow: two arrows left.
+    controls->timeLeft()->setValue(80);
+    QTest::mouseClick(controls->setButton(), Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.screen(), QStringLiteral("red [ 80] red AB STOP"));
+    QCOMPARE(f.console->miniature()->displayed().number, QStringLiteral(" 80"));
+    f.heard();
+    QTest::mouseClick(f.console->button(Command::Emergency), Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.screen(), QStringLiteral("green [ 80] green AB"));
+    QCOMPARE(f.heard(), QStringLiteral("beep@0"));
+    QVERIFY(!controls->timeLeft()->isEnabled());
+    f.tick();
+    QCOMPARE(f.screen(), QStringLiteral("green [ 79] green AB"));
 }
 
 void TestConsole::closingConsoleLeavesScoreboard()

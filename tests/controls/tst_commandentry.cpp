@@ -24,6 +24,9 @@ private slots:
     void actsAsItsImage_data();
     void actsAsItsImage();
     void cogDuringAnEnd();
+    void emergencyWhileStopped_data();
+    void emergencyWhileStopped();
+    void footerWhileStopped();
     void refusedWhileTermsOpen();
     void namesRoundTrip();
     void signalsSetChanges();
@@ -51,10 +54,14 @@ void TestCommandEntry::availability_data()
     QTest::addColumn<QString>("available");
     QTest::newRow("idle") << "idle" << "start pickup config quit";
     QTest::newRow("panel open") << "panel open" << "start pickup config quit";
-    QTest::newRow("running") << "running" << "pause next finish quit";
-    QTest::newRow("paused") << "paused" << "pause next finish quit";
+    QTest::newRow("started") << "started" << "pause next finish quit emergency";
+    QTest::newRow("running") << "running" << "pause next finish quit emergency";
+    QTest::newRow("paused") << "paused" << "pause next finish quit emergency";
     QTest::newRow("stop pending") << "stop pending" << "start pickup config quit";
     QTest::newRow("closed by next") << "closed by next" << "start pickup config quit";
+    QTest::newRow("end over") << "end over" << "start pickup config quit";
+    QTest::newRow("stopped") << "stopped" << "finish quit emergency";
+    QTest::newRow("stopped in a pause") << "stopped in a pause" << "finish quit emergency";
 }
 
 void TestCommandEntry::availability()
@@ -95,6 +102,9 @@ void TestCommandEntry::actsAsItsImage_data()
     QTest::newRow("finish, paused") << "paused" << Command::Finish;
     QTest::newRow("quit, idle") << "idle" << Command::Quit;
     QTest::newRow("quit, running") << "running" << Command::Quit;
+    QTest::newRow("finish, stopped") << "stopped" << Command::Finish;
+    QTest::newRow("finish, stopped in a pause") << "stopped in a pause" << Command::Finish;
+    QTest::newRow("quit, stopped") << "stopped" << Command::Quit;
 }
 
 void TestCommandEntry::actsAsItsImage()
@@ -129,6 +139,53 @@ void TestCommandEntry::cogDuringAnEnd()
     QCOMPARE(f.screen(), QStringLiteral("red [  3] red AB"));
 }
 
+void TestCommandEntry::emergencyWhileStopped_data()
+{
+    // The emergency has no image; given again it resumes: one beep and the
+    // stage goes on (to the pause it was given in, if any).
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("resumed");
+    QTest::newRow("stopped") << "stopped" << "green [  3] green AB";
+    QTest::newRow("stopped in a pause") << "stopped in a pause" << "red [  3] green AB";
+}
+
+void TestCommandEntry::emergencyWhileStopped()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, resumed);
+    WindowFixture f;
+    f.configure("2", "3", "1");
+    reach(f, state);
+    QCOMPARE(f.screen(), QStringLiteral("red [  3] red AB STOP"));
+    f.heard();
+    QVERIFY(f.w().perform(Command::Emergency));
+    QCOMPARE(f.screen(), resumed);
+    QCOMPARE(f.heard(), QStringLiteral("beep@0"));
+    QCOMPARE(f.commands(), QStringList({"Pause", "Next", "Finish"}));
+    QVERIFY(!f.w().CmdConfig->isHidden());
+}
+
+void TestCommandEntry::footerWhileStopped()
+{
+    // Finish alone is offered, and shown; the cog is hidden, and its click
+    // (which would finish the end and open the panel) does nothing.
+    WindowFixture f;
+    f.configure("2", "3", "1");
+    reach(f, "stopped");
+    QCOMPARE(f.commands(), QStringList({"Finish"}));
+    QVERIFY(f.w().CmdConfig->isHidden());
+    QVERIFY(!f.w().Imgcerrar->isHidden());
+    f.heard();
+    const QString untouched = transcriptOf(f, 0);
+    f.w().onCogClick();
+    QCOMPARE(transcriptOf(f, 0), untouched);
+    QVERIFY(f.w().FraDatos->isHidden());
+    QVERIFY(f.w().perform(Command::Finish));
+    QVERIFY(!f.w().CmdConfig->isHidden());
+    QCOMPARE(f.commands(), QStringList({"Start", "PickUp"}));
+    QCOMPARE(f.screen(), QStringLiteral("red [  3] red AB"));
+}
+
 void TestCommandEntry::refusedWhileTermsOpen()
 {
     WindowFixture f;
@@ -152,7 +209,7 @@ void TestCommandEntry::namesRoundTrip()
         QCOMPARE(commandFromName(commandName(command)), command);
         QCOMPARE(commandFromName(QString(commandName(command)).toUpper()), command);
     }
-    QCOMPARE(names.join(u' '), QStringLiteral("start pause next finish pickup config quit"));
+    QCOMPARE(names.join(u' '), QStringLiteral("start pause next finish pickup config quit emergency"));
     QCOMPARE(commandFromName(u"stop"), std::nullopt);
     QCOMPARE(commandFromName(u""), std::nullopt);
 }

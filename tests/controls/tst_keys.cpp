@@ -189,6 +189,9 @@ void TestKeys::commandKeys_data()
         {"Page Up", Qt::Key_PageUp, none, "pickup"},
         {"C", Qt::Key_C, none, "config"},
         {"F2", Qt::Key_F2, none, "config"},
+        {"E", Qt::Key_E, none, "emergency"},
+        {"Shift+E", Qt::Key_E, Qt::ShiftModifier, "emergency"},
+        {"Ctrl+E", Qt::Key_E, Qt::ControlModifier, "nothing"},
         {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, "quit"},
         {"Q alone", Qt::Key_Q, none, "nothing"},
         {"Escape", Qt::Key_Escape, none, "nothing"},
@@ -201,7 +204,7 @@ void TestKeys::commandKeys_data()
         {"Tab", Qt::Key_Tab, none, "nothing"},
         {"Delete", Qt::Key_Delete, none, "nothing"},
     };
-    for (const char *state : {"idle", "running"}) {
+    for (const char *state : {"idle", "running", "stopped"}) {
         for (const auto &k : keys)
             QTest::addRow("%s, %s", state, k.name) << state << k.key << k.modifiers << k.does;
     }

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from consolechecks import (IDLE, ConsoleHand, check_mirrored, check_offered,  # noqa: E402
                            check_refused, run_close_console, run_commands, run_pick_up,
                            run_settings)
+from consoleemergency import run_console_emergency  # noqa: E402
 from consoleview import ConsoleReader, ConsoleView, MiniatureReader  # noqa: E402
 from realparts import Monitor  # noqa: E402
 from harness import drive, leave_session  # noqa: E402
@@ -102,6 +103,7 @@ def run(procs, env, args, checks, recorder):
         run_pick_up(session, recorder, hand, checks, "pick up")
         run_commands(session, recorder, hand, view, checks, "commands")
         check_mirrored(session.reader, began, time.monotonic(), checks, "miniature")
+        run_console_emergency(session, recorder, hand, view, checks, "emergency")
         run_settings(session, view, keys, checks, "settings")
         run_close_console(session, keys, console, checks, "closing")
         keys.press("ctrl+q")

@@ -5,8 +5,10 @@
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "network/follower.h"
+#include "signals/soundseries.h"
 #include "support/windowfixture.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,6 +30,8 @@ private slots:
     void showsTheLeadersPicture();
     void noConnectionNote();
     void soundsPlayOnce();
+    void showsTheStop();
+    void saysSoOfAnotherVersion();
 };
 
 void TestFollower::showsTheLeadersPicture()
@@ -57,7 +61,7 @@ void TestFollower::showsTheLeadersPicture()
     QVERIFY(screen.w().FraDatos->isHidden());
     // A refused payload changes nothing.
     const QString before = screen.screen();
-    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"v":1})");
+    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"v":2})");
     follower.onMessage(topic(Payload::Topic::Command), "start");
     QCoreApplication::sendPostedEvents();
     QCOMPARE(screen.screen(), before);
@@ -119,6 +123,76 @@ void TestFollower::soundsPlayOnce()
     follower.onMessage(topic(Payload::Topic::Status), "online");
     send(SoundSignal::Pause, 5);
     QCOMPARE(spy.count(), 3);
+}
+
+void TestFollower::showsTheStop()
+{
+    // The leader's emergency stop shows on the follower as on the leader:
+    // the frozen red count, the red lamp and "STOP"; and its pips play there.
+    WindowFixture leader;
+    WindowFixture screen;
+    screen.w().becomeFollower();
+    Follower follower(Hall, {}, {}, true);
+    QObject::connect(&follower, &Follower::scoreboardReceived, &screen.w(), &frmTimer::showVisible);
+    QObject::connect(&follower, &Follower::soundReceived, &screen.w(), &frmTimer::playSoundSignal);
+    QObject::connect(&leader.w().sequence(), &Sequence::visibleChanged, &follower, [&follower](const VisibleScoreboard &v) {
+        follower.onMessage(topic(Payload::Topic::Scoreboard), Payload::encode(v));
+    });
+    qint64 leaderMs = 0;
+    QObject::connect(&leader.w().sequence(), &Sequence::soundSignalled, &follower, [&](SoundSignal s) {
+        follower.onMessage(topic(Payload::Topic::Sound), Payload::encode(Payload::Sound{s, ++leaderMs}));
+    });
+    leader.configure("2", "3", "1");
+    leader.w().onCmdStartClick();
+    leader.ticks(3);
+    QCoreApplication::sendPostedEvents();
+    QSignalSpy heard(&follower, &Follower::soundReceived);
+    QVERIFY(leader.w().perform(Command::Emergency));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(screen.screen(), QStringLiteral("red [  3] red AB STOP"));
+    QCOMPARE(screen.screen(), leader.screen());
+    QCOMPARE(heard.count(), 1);
+    QCOMPARE(heard.at(0).at(0).value<SoundSignal>(), SoundSignal::Emergency);
+    QVERIFY(screen.w().soundSeries()->isPlaying());
+    // The follower takes no command, the stop included.
+    QVERIFY(!screen.w().perform(Command::Emergency));
+    QVERIFY(leader.w().perform(Command::Emergency));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(screen.screen(), QStringLiteral("green [  3] green AB"));
+    QCOMPARE(heard.count(), 2);
+    QCOMPARE(heard.at(1).at(0).value<SoundSignal>(), SoundSignal::BeepOnce);
+    QVERIFY(!screen.w().soundSeries()->isPlaying());
+}
+
+void TestFollower::saysSoOfAnotherVersion()
+{
+    WindowFixture screen;
+    screen.w().becomeFollower();
+    Follower follower(Hall, {}, {}, false);
+    QObject::connect(&follower, &Follower::scoreboardReceived, &screen.w(), &frmTimer::showVisible);
+    QObject::connect(&follower, &Follower::otherVersionShown, &screen.w(), &frmTimer::showOtherVersion);
+    QSignalSpy spy(&follower, &Follower::otherVersionShown);
+    const QString idle = screen.screen();
+    QCOMPARE(screen.w().otherVersionNote(), QString());
+
+    // Said once in the log, and on the screen for as long as it lasts.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("scoreboard version 3 but this screen reads version 2"));
+    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  7","v":3})");
+    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  6","v":3})");
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(screen.w().otherVersionNote().contains(QLatin1String("version 3")));
+    QVERIFY(screen.w().emergencyWord() == nullptr);
+    QCOMPARE(screen.screen(), idle); // nothing guessed from it
+
+    // A leader of this version again: the note goes, its picture shows.
+    VisibleScoreboard shown;
+    shown.number = QStringLiteral(" 42");
+    shown.numberColor = Green;
+    shown.lamp = Green;
+    follower.onMessage(topic(Payload::Topic::Scoreboard), Payload::encode(shown));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(screen.w().otherVersionNote(), QString());
+    QCOMPARE(screen.screen(), QStringLiteral("green [ 42] green AB"));
 }
 
 QTEST_MAIN(TestFollower)

@@ -23,6 +23,9 @@ private slots:
     void refused();
     void commands_data();
     void commands();
+    void emergencyField();
+    void otherVersions_data();
+    void otherVersions();
 };
 
 void TestPayload::scoreboardsOfAWholeEndComeBack()
@@ -52,7 +55,8 @@ void TestPayload::scoreboardsOfAWholeEndComeBack()
 
 void TestPayload::soundAndStatusComeBack()
 {
-    for (SoundSignal s : {SoundSignal::BeepOnce, SoundSignal::BeepTwice, SoundSignal::PickUp, SoundSignal::Pause}) {
+    for (SoundSignal s : {SoundSignal::BeepOnce, SoundSignal::BeepTwice, SoundSignal::PickUp, SoundSignal::Pause,
+                          SoundSignal::Emergency}) {
         const Payload::Sound sound{s, 123456789012};
         const Payload::Received back = Payload::parse(Topic::Sound, Payload::encode(sound));
         QVERIFY(std::holds_alternative<Payload::Sound>(back));
@@ -79,8 +83,11 @@ void TestPayload::refused_data()
     QTest::newRow("scoreboard: binary") << Topic::Scoreboard << QByteArray("\x00\xff\x7b\x22", 4);
     QTest::newRow("scoreboard: array") << Topic::Scoreboard << "[" + good + "]";
     QTest::newRow("scoreboard: blanks") << Topic::Scoreboard << with(",", ", ");
-    QTest::newRow("scoreboard: newer version") << Topic::Scoreboard << with("\"v\":1", "\"v\":2");
-    QTest::newRow("scoreboard: version 1.0") << Topic::Scoreboard << with("\"v\":1", "\"v\":1.0");
+    QTest::newRow("scoreboard: version 2.0") << Topic::Scoreboard << with("\"v\":2", "\"v\":2.0");
+    QTest::newRow("scoreboard: version as text") << Topic::Scoreboard << with("\"v\":2", "\"v\":\"2\"");
+    QTest::newRow("scoreboard: no emergency") << Topic::Scoreboard << with(",\"emergency\":false", "");
+    QTest::newRow("scoreboard: emergency as text")
+        << Topic::Scoreboard << with("\"emergency\":false", "\"emergency\":\"no\"");
     QTest::newRow("scoreboard: missing key") << Topic::Scoreboard << with("\"banner\":false,", "");
     QTest::newRow("scoreboard: extra key") << Topic::Scoreboard << with("{", "{\"a\":1,");
     QTest::newRow("scoreboard: duplicate key") << Topic::Scoreboard << with("{", "{\"banner\":true,");
@@ -98,10 +105,11 @@ void TestPayload::refused_data()
     QTest::newRow("scoreboard: phase 1.5") << Topic::Scoreboard << with("\"phase\":0", "\"phase\":1.5");
     QTest::newRow("scoreboard: unknown mode") << Topic::Scoreboard << with("ends-ab", "ends-xy");
     QTest::newRow("sound: empty") << Topic::Sound << QByteArray();
-    QTest::newRow("sound: unknown pattern") << Topic::Sound << QByteArray(R"({"pattern":"siren","t":5,"v":1})");
-    QTest::newRow("sound: negative time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":-5,"v":1})");
-    QTest::newRow("sound: huge time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":1e300,"v":1})");
-    QTest::newRow("sound: text time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":"5","v":1})");
+    QTest::newRow("sound: unknown pattern") << Topic::Sound << QByteArray(R"({"pattern":"siren","t":5,"v":2})");
+    QTest::newRow("sound: negative time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":-5,"v":2})");
+    QTest::newRow("sound: huge time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":1e300,"v":2})");
+    QTest::newRow("sound: text time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":"5","v":2})");
+    QTest::newRow("sound: the first version") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":5,"v":1})");
     QTest::newRow("status: capitals") << Topic::Status << QByteArray("Online");
     QTest::newRow("status: blank after") << Topic::Status << QByteArray("online ");
     QTest::newRow("status: JSON") << Topic::Status << QByteArray(R"({"status":"online"})");
@@ -126,6 +134,9 @@ void TestPayload::commands_data()
     QTest::newRow("next") << QByteArray("next\n") << c(Command::Next);
     QTest::newRow("finish") << QByteArray("fInIsH") << c(Command::Finish);
     QTest::newRow("pickup") << QByteArray("pickup") << c(Command::PickUp);
+    QTest::newRow("emergency") << QByteArray("Emergency\n") << c(Command::Emergency);
+    QTest::newRow("not the cog") << QByteArray("config") << -1;
+    QTest::newRow("not the close image") << QByteArray("quit") << -1;
     QTest::newRow("64 bytes") << QByteArray(59, ' ') + "pause" << c(Command::Pause);
     QTest::newRow("empty") << QByteArray() << -1;
     QTest::newRow("blanks only") << QByteArray("   ") << -1;
@@ -151,6 +162,54 @@ void TestPayload::commands()
     }
     QVERIFY(std::holds_alternative<Command>(got));
     QCOMPARE(int(std::get<Command>(got)), command);
+}
+
+void TestPayload::emergencyField()
+{
+    // The stopped hall travels as a field of its own, and comes back.
+    VisibleScoreboard stopped;
+    stopped.emergency = true;
+    const QByteArray bytes = Payload::encode(stopped);
+    QVERIFY2(bytes.contains(R"("emergency":true)"), bytes);
+    QVERIFY2(bytes.contains(R"("v":2)"), bytes);
+    const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
+    QVERIFY(std::holds_alternative<VisibleScoreboard>(back));
+    QVERIFY(std::get<VisibleScoreboard>(back).emergency);
+    QVERIFY(std::get<VisibleScoreboard>(back) == stopped);
+}
+
+void TestPayload::otherVersions_data()
+{
+    // A document of another version is told apart from a broken one, so a
+    // follower can say so instead of guessing at it.
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<qint64>("version"); // 0: refused as broken
+    QByteArray first = Payload::encode(VisibleScoreboard{});
+    first.replace(R"(,"emergency":false)", "").replace(R"("v":2)", R"("v":1)");
+    QTest::newRow("the first version") << first << qint64(1);
+    QTest::newRow("a newer one") << QByteArray(R"({"clock":"12:00","v":3})") << qint64(3);
+    QTest::newRow("much newer") << QByteArray(R"({"v":40})") << qint64(40);
+    QTest::newRow("ours, but broken") << QByteArray(R"({"v":2})") << qint64(0);
+    QTest::newRow("no version") << QByteArray(R"({"number":"  1"})") << qint64(0);
+    QTest::newRow("version as text") << QByteArray(R"({"v":"3"})") << qint64(0);
+    QTest::newRow("negative") << QByteArray(R"({"v":-3})") << qint64(0);
+    QTest::newRow("not compact") << QByteArray(R"({"v": 3})") << qint64(0);
+    QTest::newRow("long") << QByteArray(R"({"a":")") + QByteArray(1100, 'x') + R"(","v":3})" << qint64(0);
+}
+
+void TestPayload::otherVersions()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(qint64, version);
+    const Payload::Received got = Payload::parse(Topic::Scoreboard, payload);
+    if (version == 0) {
+        QVERIFY(std::holds_alternative<std::monostate>(got));
+        return;
+    }
+    QVERIFY(std::holds_alternative<Payload::OtherVersion>(got));
+    QCOMPARE(std::get<Payload::OtherVersion>(got).version, version);
+    // Other topics know no such thing.
+    QVERIFY(std::holds_alternative<std::monostate>(Payload::parse(Topic::Sound, payload)));
 }
 
 QTEST_MAIN(TestPayload)

@@ -31,6 +31,15 @@ void reach(WindowFixture &f, const QString &state)
             f.tick();
         } else if (state == u"end over") {
             f.ticks(12);
+        } else if (state == u"stopped") {
+            // The emergency stop in the first pair's shooting.
+            f.ticks(2);
+            w.perform(Command::Emergency);
+        } else if (state == u"stopped in a pause") {
+            f.ticks(2);
+            w.onCmdPauseClick();
+            f.tick();
+            w.perform(Command::Emergency);
         }
     }
     // The news of each change, which observers such as the console get queued.
@@ -54,6 +63,8 @@ ImageControl *imageOf(frmTimer &w, Command command)
         return w.CmdConfig;
     case Command::Quit:
         return w.Imgcerrar;
+    case Command::Emergency:
+        return nullptr; // a key, the console or a remote gives it
     }
     return nullptr;
 }

@@ -15,10 +15,12 @@ class ImageControl;
 // fixture has set up: "idle", "panel open", "started" (Start, no tick yet),
 // "running" (one tick into the first preparation), "pause requested",
 // "paused", "stop pending", "closed by next" (Next in the second pair's
-// preparation closes the end), "end over" (a whole end of 2/3/1 run).
+// preparation closes the end), "end over" (a whole end of 2/3/1 run),
+// "stopped" (the emergency stop in the first pair's shooting), "stopped in a
+// pause" (the same given while paused).
 void reach(WindowFixture &f, const QString &state);
 
-// The footer image a command's click lands on.
+// The footer image a command's click lands on; none for the emergency stop.
 ImageControl *imageOf(frmTimer &w, Command command);
 
 // Everything a command can change, in one line: the screen, the footer, the

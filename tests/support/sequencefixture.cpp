@@ -15,9 +15,10 @@ QString SequenceFixture::screen() const
 {
     const VisibleScoreboard &shown = sequence.shown();
     const char *colour = nameOf(shown.numberColor);
-    return QStringLiteral("%1 [%2] %3 %4")
+    return QStringLiteral("%1 [%2] %3 %4%5")
         .arg(QLatin1String(nameOf(shown.lamp)), shown.number,
-             *colour ? QLatin1String(colour) : QLatin1String("other"), shown.letters);
+             *colour ? QLatin1String(colour) : QLatin1String("other"), shown.letters,
+             shown.emergency ? QStringLiteral(" STOP") : QString());
 }
 
 QString SequenceFixture::heard()
@@ -87,10 +88,16 @@ bool SequenceFixture::letPendingEventsRun()
 
 void SequenceFixture::playSound(SoundSignal signal)
 {
+    // A series kept by a timer holds nothing up: its steps are noted at the
+    // times they will sound, and the clock stays.
+    const bool blocking = !playedFromTimer(signal);
+    qint64 at = m_nowMs;
     for (const SoundStep &step : soundPattern(signal)) {
-        m_nowMs += step.waitMs;
+        at += step.waitMs;
         QString name = QString::fromLatin1(step.file);
         name.chop(4); // ".wav"
-        m_plays.append({name, m_nowMs});
+        m_plays.append({name, at});
     }
+    if (blocking)
+        m_nowMs = at;
 }

@@ -21,7 +21,7 @@ public:
     SequenceState &state() { return sequence.state(); }
 
     // What the audience sees, e.g. "yellow [  2] yellow AB": the lit lamp,
-    // the number's text, its colour, the letters.
+    // the number's text, its colour, the letters; " STOP" while the hall is stopped.
     QString screen() const;
     // The phase label as the last tick wrote it.
     QString phaseLabel() const { return m_phaseLabel; }
@@ -32,6 +32,7 @@ public:
     QStringList commands() const;
 
     void tick() { sequence.tick(); }
+    bool perform(Command command) { return sequence.perform(command); }
     void ticks(int count);
     // The panel's texts and option as the operator gives them.
     void setTimes(const QString &prep, const QString &shoot, const QString &warn);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/command.h"
+
 #include <QList>
 #include <QTest>
 
@@ -102,4 +104,39 @@ int ticksUntilIdle(Fixture &f, int limit = 1000)
             return n;
     }
     return -1;
+}
+
+// One tick or one operator's command, and what the audience sees and hears
+// right after it.
+struct TimelineStep
+{
+    const char *act;    // "tick", a command's name, or "-" and a name for a command refused
+    const char *screen; // lamps [number] colour letters, and STOP while the hall is stopped
+    const char *heard;  // sounds, at virtual ms from the act
+    int phase;          // phase after the act
+};
+
+// Acts once per row and checks each row. The fixture gives tick(),
+// perform(Command), screen(), heard() and state().
+template <typename Fixture>
+void checkSteps(Fixture &f, const QList<TimelineStep> &rows)
+{
+    int n = 1;
+    for (const TimelineStep &t : rows) {
+        f.heard();
+        const QByteArray act(t.act);
+        const QByteArray where = "step " + QByteArray::number(n++) + " (" + act + ")";
+        if (act == "tick") {
+            f.tick();
+        } else {
+            const bool refused = act.startsWith('-');
+            const std::optional<Command> command = commandFromName(QLatin1String(act.mid(refused ? 1 : 0)));
+            QVERIFY2(command, where);
+            QVERIFY2(f.perform(*command) == !refused, where);
+        }
+        QVERIFY2(f.screen() == QLatin1String(t.screen), where + ": " + f.screen().toUtf8());
+        const QString heard = f.heard();
+        QVERIFY2(heard == QLatin1String(t.heard), where + ": " + heard.toUtf8());
+        QVERIFY2(f.state().phase == t.phase, where);
+    }
 }

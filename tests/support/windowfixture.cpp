@@ -77,7 +77,10 @@ QString WindowFixture::screen() const
                            : c == Yellow ? QStringLiteral("yellow")
                            : c == Green  ? QStringLiteral("green")
                                          : QStringLiteral("other");
-    return QStringLiteral("%1 [%2] %3 %4").arg(lamps(), number(), colour, letters());
+    const QLabel *stop = window->emergencyWord();
+    const bool stopped = stop && !stop->isHidden();
+    return QStringLiteral("%1 [%2] %3 %4%5")
+        .arg(lamps(), number(), colour, letters(), stopped ? QStringLiteral(" STOP") : QString());
 }
 
 QString WindowFixture::phaseLabel() const

@@ -29,7 +29,7 @@ struct WindowFixture
     // Names of the command images shown, in footer order.
     QStringList commands() const;
     // What the audience sees, e.g. "yellow [  2] yellow AB": lit lamps, the
-    // number's text, its colour, the letters.
+    // number's text, its colour, the letters; " STOP" while the word shows.
     QString screen() const;
     QString phaseLabel() const;
 
@@ -38,6 +38,7 @@ struct WindowFixture
     QString heard();
 
     void tick() { window->onTimer1Tick(); }
+    bool perform(Command command) { return window->perform(command); }
     void ticks(int count);
     // Sets the panel texts, as a person typing into the boxes.
     void setTimes(const QString &prep, const QString &shoot, const QString &warn);
