@@ -55,6 +55,16 @@ void closeFromOutside(frmTimer &window)
     QCoreApplication::exit(0);
 }
 
+// What the command line sets up before the scoreboard shows: a preset's
+// settings, applied as closing the panel applies them, the session and the clock.
+void setUp(frmTimer &window, const Options &options)
+{
+    if (options.settings)
+        window.applySettings(*options.settings, options.settings->mode == VisibleScoreboard::Mode::Warmup);
+    window.sequence().setSessionPlan(options.plan);
+    window.sequence().setClockShown(options.clock);
+}
+
 } // namespace
 
 #ifdef TARVELON_TRACE
@@ -101,6 +111,7 @@ int main(int argc, char *argv[])
         window.setScreen(screen);
         window.move(screen->geometry().topLeft());
     }
+    setUp(window, options);
     if (link)
         link->attach(window);
     const KeepAwake awake(window, KeepAwake::forDesktop());

@@ -11,6 +11,10 @@ namespace {
 const QString ScreenName = QStringLiteral("screen");
 const QString ListScreensName = QStringLiteral("list-screens");
 const QString ConsoleName = QStringLiteral("console");
+const QString PresetName = QStringLiteral("preset");
+const QString EndsName = QStringLiteral("ends");
+const QString PracticeEndsName = QStringLiteral("practice-ends");
+const QString ClockName = QStringLiteral("clock");
 
 void declareOptions(QCommandLineParser &parser)
 {
@@ -25,6 +29,21 @@ void declareOptions(QCommandLineParser &parser)
                       QStringLiteral("Also open the operator's console: a window with a miniature "
                                      "of the scoreboard, its commands, the panel's settings and "
                                      "the keys, on another screen when there is one.")});
+    parser.addOption({PresetName,
+                      QStringLiteral("Start with the settings of <preset>: a shipped preset's or your "
+                                     "own's name, or a preset file."),
+                      QStringLiteral("preset")});
+    parser.addOption({EndsName,
+                      QStringLiteral("Count a session of <n> ends (1 to %1) in a corner of the "
+                                     "scoreboard.")
+                          .arg(MostEnds),
+                      QStringLiteral("n")});
+    parser.addOption({PracticeEndsName,
+                      QStringLiteral("Shoot <k> practice ends (0 to %1) before the session's ends, "
+                                     "counted apart.")
+                          .arg(MostPracticeEnds),
+                      QStringLiteral("k")});
+    parser.addOption({ClockName, QStringLiteral("Show the time of day while no end runs.")});
     NetworkOptions::declare(parser);
 }
 
@@ -65,10 +84,58 @@ int findScreen(const QString &wanted, const QList<ScreenEntry> &screens)
     return -1;
 }
 
+// A count given on the command line, within its limits.
+std::optional<qint16> countOption(const QCommandLineParser &parser, const QString &name, int low,
+                                  int high, QString *error)
+{
+    bool isNumber = false;
+    const QString text = parser.value(name);
+    const int count = text.toInt(&isNumber);
+    if (isNumber && count >= low && count <= high)
+        return qint16(count);
+    *error = QStringLiteral("--%1 takes a whole number from %2 to %3, not %4")
+                 .arg(name)
+                 .arg(low)
+                 .arg(high)
+                 .arg(quoted(text));
+    return std::nullopt;
+}
+
+// The preset and the session's options; an error text when one cannot be used.
+QString readSettingOptions(const QCommandLineParser &parser, const PresetFolders &presets,
+                           Options &options)
+{
+    if (parser.isSet(PresetName)) {
+        const PresetRead read = loadPreset(parser.value(PresetName), presets);
+        if (const auto *error = std::get_if<PresetError>(&read))
+            return error->toString();
+        const Preset &preset = std::get<Preset>(read);
+        options.settings = preset.settings;
+        options.plan = preset.plan;
+        options.clock = preset.clock;
+    }
+    QString error;
+    if (parser.isSet(EndsName)) {
+        const std::optional<qint16> ends = countOption(parser, EndsName, 1, MostEnds, &error);
+        if (!ends)
+            return error;
+        options.plan.ends = *ends;
+    }
+    if (parser.isSet(PracticeEndsName)) {
+        const std::optional<qint16> practice =
+            countOption(parser, PracticeEndsName, 0, MostPracticeEnds, &error);
+        if (!practice)
+            return error;
+        options.plan.practiceEnds = *practice;
+    }
+    options.clock = options.clock || parser.isSet(ClockName);
+    return {};
+}
+
 // Fills the options from a parsed command line; an error text when one cannot
 // be used. Without `screens` (no display yet) --screen is not looked up.
 QString readOptions(const QCommandLineParser &parser, const QList<ScreenEntry> *screens,
-                    Options &options)
+                    const PresetFolders &presets, Options &options)
 {
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("unexpected argument %1")
@@ -86,9 +153,15 @@ QString readOptions(const QCommandLineParser &parser, const QList<ScreenEntry> *
         return error;
     options.network = *network;
     // A follower only shows the hall's scoreboard: it has no commands to offer.
-    if (options.console && options.network.role == NetworkOptions::Role::Follower)
+    const bool follower = options.network.role == NetworkOptions::Role::Follower;
+    if (options.console && follower)
         return QStringLiteral("--console drives a scoreboard, so it cannot go with --follow");
-    return {};
+    // Nor settings of its own: it shows the leader's session and clock.
+    for (const QString &name : {PresetName, EndsName, PracticeEndsName, ClockName}) {
+        if (follower && parser.isSet(name))
+            return QStringLiteral("--%1 sets up a scoreboard, so it cannot go with --follow").arg(name);
+    }
+    return readSettingOptions(parser, presets, options);
 }
 
 CommandLine exitWith(int status, const QString &text)
@@ -105,7 +178,8 @@ CommandLine usageError(const QString &message)
     return exitWith(UsageErrorStatus, QStringLiteral("tarvelon: %1\n").arg(message));
 }
 
-CommandLine read(const QStringList &arguments, const QList<ScreenEntry> *screens)
+CommandLine read(const QStringList &arguments, const QList<ScreenEntry> *screens,
+                 const PresetFolders &presets)
 {
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
@@ -119,7 +193,7 @@ CommandLine read(const QStringList &arguments, const QList<ScreenEntry> *screens
         return exitWith(0, parser.helpText());
 
     CommandLine line;
-    const QString error = readOptions(parser, screens, line.options);
+    const QString error = readOptions(parser, screens, presets, line.options);
     if (!error.isEmpty())
         return usageError(error);
     if (screens && parser.isSet(ListScreensName))
@@ -129,14 +203,15 @@ CommandLine read(const QStringList &arguments, const QList<ScreenEntry> *screens
 
 } // namespace
 
-CommandLine readCommandLine(const QStringList &arguments, const QList<ScreenEntry> &screens)
+CommandLine readCommandLine(const QStringList &arguments, const QList<ScreenEntry> &screens,
+                            const PresetFolders &presets)
 {
-    return read(arguments, &screens);
+    return read(arguments, &screens, presets);
 }
 
-CommandLine readCommandLineWithoutScreens(const QStringList &arguments)
+CommandLine readCommandLineWithoutScreens(const QStringList &arguments, const PresetFolders &presets)
 {
-    return read(arguments, nullptr);
+    return read(arguments, nullptr, presets);
 }
 
 QList<ScreenEntry> screenEntries(const QList<QScreen *> &screens, const QScreen *primary)

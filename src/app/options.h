@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/endsession.h"
 #include "network/networkoptions.h"
+#include "presets/presetfiles.h"
 
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QScreen;
 
@@ -31,6 +35,10 @@ struct Options
     int screen = -1;        // index into the screens for the scoreboard; -1: the default
     bool console = false;   // also open the operator's console
     NetworkOptions network; // leading or following a hall through a broker
+    // The panel's times and option from --preset, applied as closing the panel applies them.
+    std::optional<SequenceSettings> settings;
+    SessionPlan plan;       // a session of ends to count (--ends, --practice-ends, or the preset's)
+    bool clock = false;     // the time of day between ends (--clock, or the preset's)
 };
 
 // The command line read: either options to run with, or a text to print and a
@@ -47,13 +55,15 @@ struct CommandLine
 inline constexpr int UsageErrorStatus = 2;
 
 // Reads the arguments (the program's name first, as QCoreApplication::arguments()
-// gives them) against the screens there are.
-CommandLine readCommandLine(const QStringList &arguments, const QList<ScreenEntry> &screens);
+// gives them) against the screens there are; --preset looks in `presets`.
+CommandLine readCommandLine(const QStringList &arguments, const QList<ScreenEntry> &screens,
+                            const PresetFolders &presets = PresetFolders::standard());
 
 // Reads them with no display to ask for the screens: help, version and every
 // error that needs no screen exit as above; --screen and --list-screens are
 // taken as given and left unchecked.
-CommandLine readCommandLineWithoutScreens(const QStringList &arguments);
+CommandLine readCommandLineWithoutScreens(const QStringList &arguments,
+                                          const PresetFolders &presets = PresetFolders::standard());
 
 // The screens Qt reports, in its order.
 QList<ScreenEntry> screenEntries(const QList<QScreen *> &screens, const QScreen *primary);

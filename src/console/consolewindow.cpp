@@ -5,6 +5,7 @@
 #include "console/miniature.h"
 #include "console/nextwords.h"
 #include "console/panelsettings.h"
+#include "console/sessionsettings.h"
 #include "keys/keymap.h"
 #include "mainwindow/frmtimer.h"
 
@@ -29,6 +30,8 @@ const std::pair<Command, const char *> FooterCommands[] = {
 
 // How long the window manager may take to restack the board.
 constexpr int RemapAfterMs = 300;
+// The folded strip's margins, in pixels.
+constexpr int StripMargin = 4;
 
 } // namespace
 
@@ -48,11 +51,16 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     m_next->setFont(large);
     // The words never widen the window: a folded strip keeps its place.
     m_next->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_sessionLine = new QLabel(this);
+    m_sessionLine->setFont(large);
+    m_sessionLine->hide();
     m_panel = new PanelSettings(board, this);
     m_emergency = new EmergencyControls(board, this);
     m_buttons.append(std::pair{Command::Emergency, m_emergency->stopButton()});
     auto *tabs = new QTabWidget(this);
     tabs->addTab(m_panel, tr("Panel"));
+    m_session = new SessionSettings(board, PresetFolders::standard(), this);
+    tabs->addTab(m_session, tr("Session"));
     tabs->addTab(buildKeyTable(), tr("Keys"));
     m_tabs = tabs;
 
@@ -61,11 +69,13 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     layout->addWidget(m_next);
     // Above the row of the footer's commands, apart from them.
     layout->addWidget(m_emergency);
+    layout->addWidget(m_sessionLine);
     layout->addWidget(buildCommands());
     layout->addWidget(tabs);
 
     connect(&board.sequence(), &Sequence::visibleChanged, this, &ConsoleWindow::showScoreboard);
     connect(&board.sequence(), &Sequence::offeredChanged, this, &ConsoleWindow::refreshCommands);
+    connect(&board.sequence(), &Sequence::sessionChanged, this, &ConsoleWindow::showSession);
     board.installEventFilter(this);
     showScoreboard(board.sequence().visible());
 }
@@ -124,6 +134,11 @@ void ConsoleWindow::setFolded(bool folded)
 {
     m_miniature->setHidden(folded);
     m_tabs->setHidden(folded);
+    // A strip keeps tight margins: on the smallest boards every row counts.
+    if (m_wholeMargins.isNull())
+        m_wholeMargins = layout()->contentsMargins();
+    layout()->setContentsMargins(folded ? QMargins(StripMargin, StripMargin, StripMargin, StripMargin)
+                                        : m_wholeMargins);
     // Measured and placed at once: before it is first shown its widgets do
     // not tell the layout of a change, and once shown the window keeps the
     // old minimum size until the layout is done again.
@@ -133,12 +148,30 @@ void ConsoleWindow::setFolded(bool folded)
 
 bool ConsoleWindow::isFolded() const { return m_tabs->isHidden(); }
 
+QString ConsoleWindow::sessionWords() const { return m_sessionLine->isHidden() ? QString() : m_sessionLine->text(); }
+
+void ConsoleWindow::showSession()
+{
+    const EndSession &session = m_board.sequence().session();
+    if (!session.plan().isSet()) {
+        m_sessionLine->hide();
+        return;
+    }
+    QString words = endCountText(m_board.sequence().visible().endCount);
+    if (const std::optional<QDateTime> finish = session.estimatedFinish(); finish && !session.isOver())
+        words += tr(", estimated finish %1").arg(finish->toString(QStringLiteral("HH:mm")));
+    if (m_sessionLine->text() != words)
+        m_sessionLine->setText(words);
+    m_sessionLine->show();
+}
+
 void ConsoleWindow::showScoreboard(const VisibleScoreboard &shown)
 {
     m_miniature->display(shown);
     const QString words = nextInWords(shown);
     if (m_next->text() != words)
         m_next->setText(words);
+    showSession();
     refreshCommands();
 }
 
@@ -148,6 +181,7 @@ void ConsoleWindow::refreshCommands()
         button->setEnabled(m_board.isAvailable(command));
     m_emergency->refresh();
     m_panel->refresh();
+    m_session->refresh();
 }
 
 bool ConsoleWindow::event(QEvent *event)

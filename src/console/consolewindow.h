@@ -9,6 +9,7 @@
 class EmergencyControls;
 class Miniature;
 class PanelSettings;
+class SessionSettings;
 class QLabel;
 class QPushButton;
 class frmTimer;
@@ -33,12 +34,15 @@ public:
     Miniature *miniature() const { return m_miniature; }
     EmergencyControls *emergencyControls() const { return m_emergency; }
     PanelSettings *panelSettings() const { return m_panel; }
+    SessionSettings *sessionSettings() const { return m_session; }
     // The words of what comes next.
     QString nextWords() const;
     // Folded, it is a strip of the words and the commands alone: on the
     // scoreboard's own screen where the whole console has no room.
     void setFolded(bool folded);
     bool isFolded() const;
+    // The session's line: which end, and when the last should close; empty without a session.
+    QString sessionWords() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -48,6 +52,7 @@ private:
     QWidget *buildCommands();
     QWidget *buildKeyTable();
     void showScoreboard(const VisibleScoreboard &shown);
+    void showSession();
     // Enables each command button exactly while its command is available.
     void refreshCommands();
 
@@ -55,7 +60,10 @@ private:
     Miniature *m_miniature = nullptr;
     QLabel *m_next = nullptr;
     EmergencyControls *m_emergency = nullptr;
+    QLabel *m_sessionLine = nullptr;
     PanelSettings *m_panel = nullptr;
+    SessionSettings *m_session = nullptr;
     QWidget *m_tabs = nullptr;
+    QMargins m_wholeMargins; // the layout's own, kept while folded
     QList<std::pair<Command, QPushButton *>> m_buttons;
 };

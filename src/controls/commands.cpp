@@ -44,3 +44,14 @@ void frmTimer::onEmergency()
 {
     m_sequence->emergency();
 }
+
+bool frmTimer::startMakeUp(qint16 arrows, bool pairAb)
+{
+    // As Start from the footer, but only where settings may be applied: the
+    // open panel is the operator's on the board.
+    if (!canApplySettings() || arrows < 1 || arrows > MostMakeUpArrows)
+        return false;
+    m_sequence->HideCentreBanner();
+    ImgBanner->show();
+    return m_sequence->startMakeUp(arrows, pairAb);
+}

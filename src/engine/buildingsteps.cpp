@@ -134,7 +134,8 @@ void Sequence::ToggleSwapOrder()
 
 bool Sequence::letPendingEventsRun()
 {
-    return m_host.letPendingEventsRun();
+    m_hostGone = !m_host.letPendingEventsRun();
+    return !m_hostGone;
 }
 
 void Sequence::ShowFirstGroup()

@@ -68,6 +68,7 @@ void Sequence::ShowEmergency(bool shown)
 
 void Sequence::showReceived(const VisibleScoreboard &received)
 {
+    m_following = true;
     SetLight(received.lamp);
     SetNumberColor(received.numberColor);
     VisibleScoreboard shown = m_shown;
@@ -79,6 +80,12 @@ void Sequence::showReceived(const VisibleScoreboard &received)
     else
         HideCentreBanner();
     ShowEmergency(received.emergency);
+    if (received.endCount != m_shown.endCount || received.clock != m_shown.clock) {
+        shown = m_shown;
+        shown.endCount = received.endCount;
+        shown.clock = received.clock;
+        changeShown(shown);
+    }
     scheduleVisibleRefresh();
 }
 

@@ -16,6 +16,8 @@ Sequence::~Sequence() = default;
 
 const EndKind &Sequence::endKind() const
 {
+    if (m_makeUp)
+        return *m_makeUp;
     return endKindOf(m_settings.mode);
 }
 
@@ -80,6 +82,15 @@ bool Sequence::perform(Command command)
 
 void Sequence::start()
 {
+    m_makeUp.reset();
+    // After the last end of a session, Start begins a new one.
+    if (m_session.isOver())
+        newSession();
+    startRun();
+}
+
+void Sequence::startRun()
+{
     HideCentreBanner();
     // A Finish whose reset never ran leaves the counts where the stopped end
     // left them; start from the configured times instead.
@@ -93,6 +104,7 @@ void Sequence::start()
     // A Next left over from the last end must not skip this one's first pair.
     m_state.advanceRequested = 0;
     offer(CommandSet::Running);
+    showSession();
 }
 
 void Sequence::pause()
@@ -123,6 +135,10 @@ void Sequence::finish()
     m_state.pauseState = 0;
     offer(CommandSet::Idle);
     ShowCentreBanner();
+    // Finish closes the end: it counts, and a make-up is done.
+    noteEndClosed();
+    m_makeUp.reset();
+    showSession();
 }
 
 void Sequence::pickUp()

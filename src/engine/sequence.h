@@ -3,13 +3,17 @@
 
 #include "engine/command.h"
 #include "engine/emergencystop.h"
+#include "engine/endsession.h"
+#include "engine/makeuparrows.h"
 #include "engine/phase.h"
 #include "engine/sequencesettings.h"
 #include "engine/sequencestate.h"
 #include "engine/visiblescoreboard.h"
 
+#include <QDateTime>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class EndKind;
@@ -70,6 +74,24 @@ public:
     std::optional<qint16> timeLeft() const;
     // Sets that count (1 to 999): the stage goes on from it once resumed.
     bool setTimeLeft(qint16 seconds);
+    // --- The session of ends, the clock and make-up arrows (session.cpp) -----
+    const EndSession &session() const { return m_session; }
+    // A plan of ends to count; an empty one counts nothing and shows no corner.
+    void setSessionPlan(SessionPlan plan);
+    // The operator's correction of the ends shot so far.
+    void correctEndCount(qint16 closed);
+    // Counting starts again from the first end.
+    void newSession();
+    // Whether the time of day shows while no end runs.
+    void setClockShown(bool shown);
+    bool clockShown() const { return m_clockShown; }
+    // Where the time of day comes from (the system's clock unless set).
+    void setWallClock(std::function<QDateTime()> now);
+    // Starts `arrows` arrows made up by pair AB or CD, if Start is offered:
+    // the preparation, then one shooting period of 40 s an arrow.
+    bool startMakeUp(qint16 arrows, bool pairAb);
+    bool isMakeUpRunning() const { return m_makeUp.has_value(); }
+
     // Applies the settings: times read, idle scoreboard, letters of the start-with pair.
     void ApplySettings();
     // End-of-sequence reset: beep, red lamp, times reloaded, flags cleared, idle set.
@@ -144,6 +166,8 @@ signals:
     void phaseLabelled(qint16 phase);
     // The settings value changed (the panel edited, or settings applied from elsewhere).
     void settingsChanged(const SequenceSettings &settings);
+    // The session's plan, count or clock option changed, or an end of it closed.
+    void sessionChanged();
 
 private:
     const EndKind &endKind() const;
@@ -158,6 +182,15 @@ private:
     void refreshVisible();
     VisibleScoreboard::Run runState() const;
     void fillNextStage(VisibleScoreboard &shown) const;
+    // Start's work once the session is settled: the end or the make-up runs.
+    void startRun();
+    // The session around the tick and the commands (session.cpp).
+    void noteEndBegins();
+    void noteEndClosed();
+    // After a tick's step: an end that closed is counted, a make-up is done.
+    void afterStep();
+    void showSession();
+    QDateTime now() const;
 
     SequenceHost &m_host;
     SequenceState m_state;
@@ -168,4 +201,11 @@ private:
     EmergencyStop m_emergency;
     bool m_refreshPending = false;
     bool m_halted = false;
+    EndSession m_session;
+    bool m_endUnderway = false; // an end of the session began and has not closed
+    bool m_clockShown = false;
+    std::function<QDateTime()> m_now;
+    std::optional<MakeUpArrows> m_makeUp; // the kind of end while arrows are made up
+    bool m_following = false;   // shows another scoreboard's picture
+    bool m_hostGone = false;    // the host closed inside a tick
 };

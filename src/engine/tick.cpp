@@ -26,6 +26,12 @@ void Sequence::tick()
         PauseSignal();
     }
     // The kind of end is read afresh at every tick.
-    if (m_state.pauseState == 0 && m_state.running == 1)
+    if (m_state.pauseState == 0 && m_state.running == 1) {
+        noteEndBegins();
         endKind().run(*this);
+    }
+    // Closed inside the step: nothing more may act.
+    if (m_hostGone)
+        return;
+    afterStep();
 }

@@ -54,6 +54,17 @@ const char *nameOf(SoundSignal signal)
     return "";
 }
 
+QString endCountText(const VisibleScoreboard::EndCount &count)
+{
+    if (count.over)
+        return QStringLiteral("Session over");
+    if (count.number <= 0)
+        return {};
+    return (count.practice ? QStringLiteral("Practice %1 of %2") : QStringLiteral("End %1 of %2"))
+        .arg(count.number)
+        .arg(count.of);
+}
+
 QString describe(const VisibleScoreboard &shown)
 {
     const auto colour = [](LightColor c) {
@@ -62,9 +73,15 @@ QString describe(const VisibleScoreboard &shown)
     };
     const QString marks = QString(shown.emergency ? QStringLiteral(" STOP") : QString())
         + (shown.centreBanner ? QStringLiteral(" banner") : QString());
-    return QStringLiteral("%1 [%2] %3 %4%5 | phase %6 %7 %8, next %9 %10")
-        .arg(colour(shown.lamp), shown.number, colour(shown.numberColor), shown.letters, marks)
-        .arg(shown.phase)
-        .arg(QLatin1String(nameOf(shown.run)), QLatin1String(nameOf(shown.mode)),
-             QLatin1String(nameOf(shown.next)), shown.nextLetters);
+    QString text = QStringLiteral("%1 [%2] %3 %4%5 | phase %6 %7 %8, next %9 %10")
+                       .arg(colour(shown.lamp), shown.number, colour(shown.numberColor), shown.letters, marks)
+                       .arg(shown.phase)
+                       .arg(QLatin1String(nameOf(shown.run)), QLatin1String(nameOf(shown.mode)),
+                            QLatin1String(nameOf(shown.next)), shown.nextLetters);
+    // The session's corner and the clock only where they show.
+    if (shown.endCount.isShown())
+        text += QStringLiteral(" | ") + endCountText(shown.endCount);
+    if (!shown.clock.isEmpty())
+        text += QStringLiteral(" | clock ") + shown.clock;
+    return text;
 }

@@ -31,6 +31,19 @@ struct VisibleScoreboard
     QString nextLetters = QStringLiteral("AB"); // the pair that stage is for
     bool emergency = false;                     // the hall is stopped: the count frozen, "STOP" shown
 
+    // The corner that tells the session's ends; number 0 when no session is counted.
+    struct EndCount
+    {
+        qint16 number = 0;     // the end that runs or comes next, from 1
+        qint16 of = 0;         // ends of its kind in the session
+        bool practice = false; // a practice end, counted apart
+        bool over = false;     // the last end has closed
+        bool isShown() const { return number > 0 || over; }
+        bool operator==(const EndCount &) const = default;
+    };
+    EndCount endCount;
+    QString clock; // the time of day, "HH:MM", while it shows between ends
+
     bool operator==(const VisibleScoreboard &) const = default;
 };
 
@@ -38,6 +51,10 @@ struct VisibleScoreboard
 // e.g. "red [120] red AB banner | phase 0 idle AB, next preparation AB"
 // ("STOP" after the letters while the hall is stopped).
 QString describe(const VisibleScoreboard &shown);
+
+// The corner's words, e.g. "End 3 of 20", "Practice 1 of 2", "Session
+// over"; empty when no session is counted.
+QString endCountText(const VisibleScoreboard::EndCount &count);
 
 // The beep patterns, as the sound signals that announce them.
 enum class SoundSignal : quint8 { BeepOnce, BeepTwice, PickUp, Pause, Emergency };

@@ -23,6 +23,7 @@ void frmTimer::draw(const VisibleScoreboard &shown)
         drawCentreBanner(shown.centreBanner);
     if (shown.emergency != (m_emergencyWord && !m_emergencyWord->isHidden()))
         drawEmergencyWord(shown.emergency);
+    drawSession(shown);
 }
 
 void frmTimer::drawLamp(LightColor lamp)

@@ -160,6 +160,9 @@ public:
     // warm-up was chosen anew (the rotation starts afresh). False, and nothing
     // changed, when settings cannot be applied now or a time does not fit.
     bool applySettings(const SequenceSettings &settings, bool warmupChosen);
+    // Starts arrows made up by pair AB or CD while the board is idle and its
+    // panel closed, as Start does; false when it cannot.
+    bool startMakeUp(qint16 arrows, bool pairAb);
     // The panel's option for a mode.
     QRadioButton *optionFor(VisibleScoreboard::Mode mode) const;
     // The style of a time's box: a refused time is framed in red until it is
@@ -266,6 +269,9 @@ private:
     void draw(const VisibleScoreboard &shown);
     void drawLamp(LightColor lamp);
     void drawCentreBanner(bool shown);
+    // The session's end count and the clock, where they are asked for (mainwindow/sessioncorner.cpp).
+    void drawSession(const VisibleScoreboard &shown);
+    void placeSessionLabels();
     // The footer's command images for the set the sequence offers.
     void drawCommands();
     // Shows or takes away "STOP", laid out under the count as it stands.
@@ -280,4 +286,6 @@ private:
     QLabel *m_versionNote = nullptr;  // likewise, once a version was not known
     QLabel *m_emergencyWord = nullptr;
     SoundSeries *m_series = nullptr;
+    QLabel *m_endCount = nullptr;     // made when a session is first counted
+    QLabel *m_clock = nullptr;
 };

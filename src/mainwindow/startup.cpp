@@ -133,6 +133,7 @@ void frmTimer::moveToScreen(QScreen *screen)
     // A stopped hall's word goes under the count as laid out for this screen.
     if (m_emergencyWord && !m_emergencyWord->isHidden())
         drawEmergencyWord(true);
+    placeSessionLabels();
     setScreen(screen);
     setGeometry(screen->geometry());
     showFullScreen();

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/payload.h"
 
+#include "engine/endsession.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTime>
 
 #include <array>
 #include <optional>
@@ -106,6 +109,42 @@ constexpr std::array Stages{VisibleScoreboard::Stage::Preparation,
 constexpr std::array Signals{SoundSignal::BeepOnce, SoundSignal::BeepTwice, SoundSignal::PickUp,
                              SoundSignal::Pause, SoundSignal::Emergency};
 
+// The session's corner and the clock: {"clock","end","of","over","practice"}.
+QJsonObject encodeSession(const VisibleScoreboard &shown)
+{
+    return QJsonObject{
+        {QLatin1String("end"), shown.endCount.number},
+        {QLatin1String("of"), shown.endCount.of},
+        {QLatin1String("practice"), shown.endCount.practice},
+        {QLatin1String("over"), shown.endCount.over},
+        {QLatin1String("clock"), shown.clock},
+    };
+}
+
+// The clock as shown: empty, or hours and minutes of a time of day.
+bool isClockText(const QJsonValue &value)
+{
+    const QString text = value.toString();
+    return value.isString()
+           && (text.isEmpty() || (text.size() == 5 && QTime::fromString(text, QStringLiteral("HH:mm")).isValid()));
+}
+
+bool readSession(const QJsonValue &value, VisibleScoreboard &shown)
+{
+    const QJsonObject o = value.toObject();
+    if (!value.isObject() || o.size() != 5)
+        return false;
+    const auto number = whole(o[QLatin1String("end")], 0, MostEnds);
+    const auto of = whole(o[QLatin1String("of")], 0, MostEnds);
+    if (!number || !of || !o[QLatin1String("practice")].isBool() || !o[QLatin1String("over")].isBool()
+        || !isClockText(o[QLatin1String("clock")]))
+        return false;
+    shown.endCount = {qint16(*number), qint16(*of), o[QLatin1String("practice")].toBool(),
+                      o[QLatin1String("over")].toBool()};
+    shown.clock = o[QLatin1String("clock")].toString();
+    return true;
+}
+
 Received parseScoreboard(QByteArrayView payload)
 {
     const std::optional<QJsonObject> doc = canonicalObject(payload);
@@ -114,7 +153,7 @@ Received parseScoreboard(QByteArrayView payload)
             return OtherVersion{*version};
         return {};
     }
-    if (doc->size() != 12)
+    if (doc->size() != 13)
         return {};
     const QJsonObject &o = *doc;
     const auto colour = named(o[QLatin1String("colour")], Lights);
@@ -139,6 +178,8 @@ Received parseScoreboard(QByteArrayView payload)
     shown.next = *next;
     shown.nextLetters = o[QLatin1String("nextLetters")].toString();
     shown.emergency = o[QLatin1String("emergency")].toBool();
+    if (!readSession(o[QLatin1String("session")], shown))
+        return {};
     return shown;
 }
 
@@ -219,6 +260,7 @@ QByteArray encode(const VisibleScoreboard &shown)
         {QLatin1String("next"), QLatin1String(::nameOf(shown.next))},
         {QLatin1String("nextLetters"), shown.nextLetters},
         {QLatin1String("emergency"), shown.emergency},
+        {QLatin1String("session"), encodeSession(shown)},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

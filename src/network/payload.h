@@ -18,6 +18,8 @@ namespace Payload {
 enum class Topic : quint8 { Scoreboard, Sound, Status, Command };
 
 // The scoreboard document's version; a reader refuses any other.
+// 2: the emergency stop, as "emergency"; the session's end count and the
+// clock, as "session".
 inline constexpr int Version = 2;
 // No message of a hall is longer; a longer one is refused unread.
 inline constexpr qsizetype MaxDocument = 1024;

@@ -36,13 +36,24 @@ CASES = [
      re.compile(r"^tarvelon: --console [^\n]*--follow\n$")),
     ("bad broker address", ["--broker", "http://example.org/hall"], 2, None,
      re.compile(r"^tarvelon: [^\n]+\n$")),
+    ("unknown preset", ["--preset", "indoor-70m"], 2, None,
+     re.compile(r"^tarvelon: preset indoor-70m: no such preset; there are [^\n]*wa-indoor-18m[^\n]*\n$")),
+    ("a club's broken preset", ["--preset", "club.json"], 2, None,
+     re.compile(r'^tarvelon: preset club\.json, line 3, column 3: "ends" must be a whole number from 0 to 99\n$')),
+    ("no ends", ["--ends", "0"], 2, None,
+     re.compile(r'^tarvelon: --ends takes a whole number from 1 to 99, not "0"\n$')),
     ("Qt's own -platform xcb before --version", ["-platform", "xcb", "--version"], 0, VERSION, None),
     ("a start", [], 1, None, NO_DISPLAY_LINE),
     ("--console", ["--console"], 1, None, NO_DISPLAY_LINE),
     ("--follow", ["--follow", FOLLOW], 1, None, NO_DISPLAY_LINE),
     ("--screen", ["--screen", "1"], 1, None, NO_DISPLAY_LINE),
     ("--list-screens", ["--list-screens"], 1, None, NO_DISPLAY_LINE),
+    ("a shipped preset and a session", ["--preset", "wa-indoor-18m", "--ends", "10", "--clock"], 1, None,
+     NO_DISPLAY_LINE),
 ]
+
+# A club's preset with a count written in words on its third line.
+BROKEN_PRESET = '{\n  "shooting": 120,\n  "ends": "twenty"\n}\n'
 
 
 def unserved_display():
@@ -94,6 +105,8 @@ def main():
     program = os.path.abspath(sys.argv[1])
     checks = Checks()
     with tempfile.TemporaryDirectory(prefix="tarvelon-nodisplay-") as cwd:
+        with open(os.path.join(cwd, "club.json"), "w") as f:
+            f.write(BROKEN_PRESET)
         envs = environments()
         for group, env in envs:
             for case in CASES:

@@ -3,6 +3,8 @@
 // option that cannot be followed refused with one line and status 2.
 #include "app/options.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ScreenEntry)
@@ -21,6 +23,10 @@ private slots:
     void helpAndVersion();
     void withoutScreens_data();
     void withoutScreens();
+    void presetsAndSession_data();
+    void presetsAndSession();
+    void refusesPresetsAndSession_data();
+    void refusesPresetsAndSession();
 };
 
 namespace {
@@ -182,6 +188,108 @@ void TestOptions::withoutScreens()
     QVERIFY2(line.text.contains(mentions), qPrintable(line.text));
     if (!exitNow)
         QCOMPARE(line.options.screen, -1); // nothing chosen until the screens are known
+}
+
+namespace {
+
+// Reads the options with the shipped presets and a club's file, written from
+// `club` when it is not empty, whose path stands for "CLUB" in the options.
+CommandLine readWithPresets(QStringList options, const QByteArray &club)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("club.json"));
+    if (!club.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(club) != club.size())
+            return {};
+    }
+    options.replaceInStrings(QStringLiteral("CLUB"), path);
+    const PresetFolders folders{folder.filePath(QStringLiteral("user")),
+                                {QStringLiteral(TARVELON_SHIPPED_PRESETS)}};
+    CommandLine line = readCommandLine(QStringList{QStringLiteral("tarvelon")} + options, TwoScreens, folders);
+    line.text.replace(path, QStringLiteral("CLUB"));
+    return line;
+}
+
+QString settingsOf(const Options &o)
+{
+    const QString settings = o.settings ? QStringLiteral("%1/%2/%3 %4")
+                                              .arg(o.settings->prep, o.settings->shoot, o.settings->warn,
+                                                   optionWords(o.settings->mode))
+                                        : QStringLiteral("panel as ever");
+    return QStringLiteral("%1, ends %2+%3%4")
+        .arg(settings)
+        .arg(o.plan.practiceEnds)
+        .arg(o.plan.ends)
+        .arg(o.clock ? ", clock" : "");
+}
+
+} // namespace
+
+void TestOptions::presetsAndSession_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("club");
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("none") << QStringList{} << QByteArray() << "panel as ever, ends 0+0";
+    QTest::newRow("shipped by name") << QStringList{"--preset", "wa-indoor-18m"} << QByteArray()
+                                     << "10/120/30 AB, ends 2+20";
+    QTest::newRow("a club's file") << QStringList{"--preset=CLUB"}
+                                   << QByteArray("{\"shooting\": 240, \"option\": \"CD\", \"clock\": true}")
+                                   << "20/240/30 CD, ends 0+0, clock";
+    QTest::newRow("ends alone") << QStringList{"--ends", "12"} << QByteArray() << "panel as ever, ends 0+12";
+    QTest::newRow("practice and clock") << QStringList{"--ends=20", "--practice-ends", "2", "--clock"}
+                                        << QByteArray() << "panel as ever, ends 2+20, clock";
+    QTest::newRow("options over the preset") << QStringList{"--preset", "wa-indoor-18m", "--ends", "10",
+                                                            "--practice-ends", "0", "--clock"}
+                                             << QByteArray() << "10/120/30 AB, ends 0+10, clock";
+}
+
+void TestOptions::presetsAndSession()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, club);
+    QFETCH(QString, settings);
+    const CommandLine line = readWithPresets(options, club);
+    QVERIFY2(!line.exitNow, qPrintable(line.text));
+    QCOMPARE(settingsOf(line.options), settings);
+}
+
+void TestOptions::refusesPresetsAndSession_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("club");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("unknown preset") << QStringList{"--preset", "outdoor"} << QByteArray()
+                                    << "preset outdoor: no such preset; there are practice, six-arrow-ends, "
+                                       "wa-indoor-18m";
+    QTest::newRow("missing file") << QStringList{"--preset", "CLUB"} << QByteArray()
+                                  << "preset CLUB: cannot be read: No such file or directory";
+    QTest::newRow("broken JSON") << QStringList{"--preset", "CLUB"} << QByteArray("{\n  \"shooting\" 120\n}")
+                                 << "preset CLUB, line 2, column 15: missing name separator";
+    QTest::newRow("wrong value") << QStringList{"--preset", "CLUB"} << QByteArray("{\n\"ends\": -2\n}")
+                                 << "preset CLUB, line 2, column 1: \"ends\" must be a whole number from 0 to 99";
+    QTest::newRow("no ends") << QStringList{"--ends", "0"} << QByteArray()
+                             << "--ends takes a whole number from 1 to 99, not \"0\"";
+    QTest::newRow("ends in words") << QStringList{"--ends", "twenty"} << QByteArray()
+                                   << "--ends takes a whole number from 1 to 99, not \"twenty\"";
+    QTest::newRow("too many practice ends") << QStringList{"--practice-ends=10"} << QByteArray()
+                                            << "--practice-ends takes a whole number from 0 to 9, not \"10\"";
+    QTest::newRow("a follower's clock") << QStringList{"--follow", "mqtt://localhost/hall", "--clock"}
+                                        << QByteArray() << "--clock sets up a scoreboard, so it cannot go with --follow";
+    QTest::newRow("a follower's preset") << QStringList{"--follow", "mqtt://localhost/hall", "--preset", "practice"}
+                                         << QByteArray() << "--preset sets up a scoreboard, so it cannot go with --follow";
+}
+
+void TestOptions::refusesPresetsAndSession()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, club);
+    QFETCH(QString, line);
+    const CommandLine read = readWithPresets(options, club);
+    QVERIFY(read.exitNow);
+    QCOMPARE(read.exitStatus, 2);
+    QCOMPARE(read.text, QStringLiteral("tarvelon: ") + line + QLatin1Char('\n'));
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

@@ -18,6 +18,7 @@ class TestPayload : public QObject
     Q_OBJECT
 private slots:
     void scoreboardsOfAWholeEndComeBack();
+    void sessionAndClockComeBack();
     void soundAndStatusComeBack();
     void refused_data();
     void refused();
@@ -50,6 +51,25 @@ void TestPayload::scoreboardsOfAWholeEndComeBack()
         QVERIFY2(std::holds_alternative<VisibleScoreboard>(back), bytes);
         QCOMPARE(describe(std::get<VisibleScoreboard>(back)), describe(shown));
         QVERIFY(std::get<VisibleScoreboard>(back) == shown);
+    }
+}
+
+void TestPayload::sessionAndClockComeBack()
+{
+    // The leader's corner and clock reach a follower as the leader shows them.
+    const VisibleScoreboard::EndCount counts[] = {{1, 2, true, false}, {20, 20, false, false}, {0, 0, false, true}};
+    for (const VisibleScoreboard::EndCount &count : counts) {
+        for (const char *clock : {"", "00:00", "23:59"}) {
+            VisibleScoreboard shown;
+            shown.endCount = count;
+            shown.clock = QString::fromLatin1(clock);
+            const QByteArray bytes = Payload::encode(shown);
+            QVERIFY(bytes.startsWith("{\"banner\""));
+            QVERIFY(bytes.contains("\"v\":2"));
+            const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
+            QVERIFY2(std::holds_alternative<VisibleScoreboard>(back), bytes);
+            QVERIFY(std::get<VisibleScoreboard>(back) == shown);
+        }
     }
 }
 
@@ -104,6 +124,15 @@ void TestPayload::refused_data()
     QTest::newRow("scoreboard: phase -1") << Topic::Scoreboard << with("\"phase\":0", "\"phase\":-1");
     QTest::newRow("scoreboard: phase 1.5") << Topic::Scoreboard << with("\"phase\":0", "\"phase\":1.5");
     QTest::newRow("scoreboard: unknown mode") << Topic::Scoreboard << with("ends-ab", "ends-xy");
+    QTest::newRow("scoreboard: no session") << Topic::Scoreboard << with(R"(,"session":{"clock":"","end":0,"of":0,"over":false,"practice":false})", "");
+    QTest::newRow("scoreboard: session as text") << Topic::Scoreboard << with(R"({"clock":"","end":0,"of":0,"over":false,"practice":false})", R"("end 0")");
+    QTest::newRow("scoreboard: session short a key") << Topic::Scoreboard << with(R"("over":false,)", "");
+    QTest::newRow("scoreboard: end 100") << Topic::Scoreboard << with(R"("end":0)", R"("end":100)");
+    QTest::newRow("scoreboard: of -1") << Topic::Scoreboard << with(R"("of":0)", R"("of":-1)");
+    QTest::newRow("scoreboard: over as number") << Topic::Scoreboard << with(R"("over":false)", R"("over":0)");
+    QTest::newRow("scoreboard: clock 25:00") << Topic::Scoreboard << with(R"("clock":"")", R"("clock":"25:00")");
+    QTest::newRow("scoreboard: clock with seconds") << Topic::Scoreboard << with(R"("clock":"")", R"("clock":"14:05:00")");
+    QTest::newRow("scoreboard: clock in words") << Topic::Scoreboard << with(R"("clock":"")", R"("clock":"noon!")");
     QTest::newRow("sound: empty") << Topic::Sound << QByteArray();
     QTest::newRow("sound: unknown pattern") << Topic::Sound << QByteArray(R"({"pattern":"siren","t":5,"v":2})");
     QTest::newRow("sound: negative time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":-5,"v":2})");
