@@ -62,6 +62,7 @@ private slots:
     void makeUpBetweenEndsIsNotCounted();
     void makeUpRefused_data();
     void makeUpRefused();
+    void stopInSessionAndMakeUp();
 };
 
 void TestSession::withoutSessionNothingShows()
@@ -345,6 +346,51 @@ void TestSession::makeUpRefused()
     QVERIFY(!f.s().isMakeUpRunning());
     QCOMPARE(f.state().running, before.running);
     QCOMPARE(f.state().shootSeconds, before.shootSeconds);
+}
+
+void TestSession::stopInSessionAndMakeUp()
+{
+    // The emergency stop holds a session's end and a make-up alike: the stopped
+    // seconds count for nothing, and each closes and counts as it would have.
+    SessionFixture f;
+    f.configure("3", "0", "0");
+    f.s().setSessionPlan({ 2, 0 });
+    QVERIFY(f.s().perform(Command::Start));
+    f.ticks(2);
+    QVERIFY(f.s().perform(Command::Emergency));
+    const QString frozen = f.screen();
+    QVERIFY2(frozen.endsWith(QStringLiteral(" STOP")), qPrintable(frozen));
+    f.ticks(5);
+    QCOMPARE(f.screen(), frozen);
+    QCOMPARE(f.corner(), QStringLiteral("End 1 of 2"));
+    QVERIFY(f.s().perform(Command::Emergency));
+    QVERIFY(ticksUntilIdle(f) > 0);
+    QCOMPARE(f.corner(), QStringLiteral("End 2 of 2"));
+
+    // Made up between ends, stopped in its shooting: the count goes on from where it froze.
+    QVERIFY(f.s().startMakeUp(1, true));
+    f.tick();
+    QVERIFY(f.s().perform(Command::Next)); // on to the shooting
+    f.ticks(3);
+    const QString shooting = f.screen();
+    QVERIFY(f.s().perform(Command::Emergency));
+    f.ticks(4);
+    QVERIFY(f.s().perform(Command::Emergency));
+    QCOMPARE(f.screen(), shooting);
+    f.tick();
+    QVERIFY2(f.screen() != shooting, qPrintable(f.screen()));
+    QVERIFY(f.s().perform(Command::Finish));
+    f.tick();
+    QVERIFY(!f.s().isMakeUpRunning());
+    QCOMPARE(f.corner(), QStringLiteral("End 2 of 2"));
+
+    // The last end, stopped and given up: Finish closes it, and the session is over.
+    QVERIFY(f.s().perform(Command::Start));
+    f.ticks(2);
+    QVERIFY(f.s().perform(Command::Emergency));
+    QVERIFY(f.s().perform(Command::Finish));
+    QVERIFY(!f.s().inEmergency());
+    QCOMPARE(f.corner(), QStringLiteral("Session over"));
 }
 
 QTEST_GUILESS_MAIN(TestSession)

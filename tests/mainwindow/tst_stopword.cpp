@@ -20,6 +20,7 @@ private slots:
     void toldApartFromAPauseInGrey();
     void resumedBoardAsBefore();
     void noWordUntilAStop();
+    void coversTheSessionCorner();
 };
 
 namespace {
@@ -122,6 +123,32 @@ void TestStopWord::noWordUntilAStop()
     QCOMPARE(f.w().soundSeries(), nullptr);
     QVERIFY(!f.w().perform(Command::Emergency));
     QCOMPARE(f.w().emergencyWord(), nullptr);
+}
+
+void TestStopWord::coversTheSessionCorner()
+{
+    // STOP and the session's corner share the band under the count: while
+    // stopped only STOP is drawn there, and the corner comes back with the resume.
+    WindowFixture f;
+    f.configure("2", "3", "1");
+    f.w().sequence().setSessionPlan({3, 0});
+    reach(f, "running");
+    f.ticks(2);
+    auto *corner = f.w().findChild<QLabel *>(QStringLiteral("endCount"));
+    QVERIFY(corner && !corner->isHidden());
+    QCOMPARE(corner->text(), QStringLiteral("End 1 of 3"));
+    const QImage before = f.w().grab().toImage();
+    QVERIFY(f.w().perform(Command::Emergency));
+    QLabel *word = f.w().emergencyWord();
+    const QRect shared = word->geometry() & corner->geometry();
+    QVERIFY(!shared.isEmpty());
+    const auto picture = [](QWidget *widget, const QRect &area) {
+        return widget->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QCOMPARE(picture(&f.w(), shared), picture(word, shared.translated(-word->pos())));
+    QVERIFY(f.w().perform(Command::Emergency));
+    QVERIFY(!corner->isHidden());
+    QCOMPARE(f.w().grab().toImage(), before);
 }
 
 QTEST_MAIN(TestStopWord)
