@@ -3,13 +3,17 @@
 
 namespace {
 
-// Two pairs of "what: keys" to a row, so that large letters fit across.
+// Three pairs of "what: keys" to a row: the large letters still fit across,
+// and the nine pairs take three rows, which at 1024x768 stay below the lamps
+// and letters.
+constexpr qsizetype PairsPerRow = 3;
+
 QString legendHtml()
 {
     const QList<KeyTableRow> rows = keyTable();
     QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"><tr>");
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0 && i % 2 == 0)
+        if (i > 0 && i % PairsPerRow == 0)
             html += QStringLiteral("</tr><tr>");
         html += QStringLiteral("<td><b>%1</b>&nbsp; %2</td>")
                     .arg(rows[i].what.toHtmlEscaped(), rows[i].keys.toHtmlEscaped());

@@ -82,6 +82,10 @@ MqttLink::State::State(MqttLink *link, Settings linkSettings)
 {
     // Our own thread runs the loop: publish() must only queue, never write.
     mosquitto_threaded_set(mosq, true);
+    // A change often goes out as two small messages (its sound, then the
+    // scoreboard): with Nagle's algorithm the second would wait for the
+    // broker's delayed acknowledgement of the first, some 40 ms.
+    mosquitto_int_option(mosq, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_connect_callback_set(mosq, &State::onConnect);
     mosquitto_disconnect_callback_set(mosq, &State::onDisconnect);
     mosquitto_message_callback_set(mosq, &State::onMessage);

@@ -9,6 +9,7 @@ the leader's E key and by the word "emergency" from a remote.
 Usage: run_emergency_network.py PATH-TO-TARVELON PATH-TO-DAMAGEWATCH [--keep]"""
 
 import os
+import subprocess
 import sys
 import time
 
@@ -26,7 +27,7 @@ from reader import Reader, describe  # noqa: E402
 from realparts import Desktop, SoundServer, base_environment, wait_for  # noqa: E402
 from run_emergency import ALARM_HZ, StopReader, lowest_lit_row, shows_stop  # noqa: E402
 from run_keys import ready_for_keys  # noqa: E402
-from run_network import USERS, Broker, Listener, drive, start_follower  # noqa: E402
+from run_network import HALL, USERS, Broker, Listener, drive, start_follower  # noqa: E402
 from screenchanges import ScreenChanges, without_mixes  # noqa: E402
 from session import Session, make_sounds  # noqa: E402
 from sound import Recorder  # noqa: E402
@@ -183,11 +184,19 @@ def run(checks, program, root, procs, tool):
                  and all(s == frozen for s in still), "saw %s" % [describe(s) for s in still])
 
     group = "remote"
+    # A remote that is already connected, as a phone's app is, sends each line
+    # as one command: the timing is the scoreboards', not a client starting.
+    remote = procs.start("remote", ["mosquitto_pub", "-h", "127.0.0.1", "-p", str(broker.port),
+                                    "-q", "1", "-u", "operator", "-P", USERS["operator"],
+                                    "-t", "tarvelon/%s/command" % HALL, "-l"],
+                         env, stdin=subprocess.PIPE)
+    time.sleep(1.0)
 
     def send(word):
         def act():
             sent = time.monotonic()
-            broker.publish("operator", word)
+            remote.stdin.write(word + b"\n")
+            remote.stdin.flush()
             return sent
         return act
     resumed = timed(checks, group, "the resume sent as \"emergency\"", leader_screen, follower_screen,
@@ -198,7 +207,7 @@ def run(checks, program, root, procs, tool):
                  "%s, then %s" % (describe(frozen) if frozen else "-", describe(resumed)))
     time.sleep(1.5)
     timed(checks, group, "the stop sent as \"emergency\"", leader_screen, follower_screen, stopped,
-          send(b" EMERGENCY\n"))
+          send(b" EMERGENCY"))
     time.sleep(1.6)
     broker.publish("operator", b"finish")
     over = wait_for(lambda: leader_screen.state_now().number == "40"

@@ -56,6 +56,8 @@ class Broker:
         with open(self.conf, "w") as f:
             f.write("listener %d 127.0.0.1\nallow_anonymous false\npassword_file %s\n"
                     "acl_file %s\npersistence false\nuser %s\n"
+                    # as the shipped configuration: each message out at once
+                    "set_tcp_nodelay true\n"
                     % (self.port, passwd, os.path.join(SOURCE, "docs", "mosquitto", "tarvelon.acl"),
                        os.environ.get("USER") or subprocess.run(
                            ["id", "-un"], capture_output=True, text=True).stdout.strip()))
