@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,13 +60,7 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     auto *tabs = new QTabWidget(this);
     tabs->addTab(m_panel, tr("Panel"));
     m_session = new SessionSettings(board, PresetFolders::standard(), this);
-    // The session's page is the tallest: it scrolls rather than make the
-    // console taller than a small screen of its own.
-    auto *sessionPage = new QScrollArea(this);
-    sessionPage->setWidget(m_session);
-    sessionPage->setWidgetResizable(true);
-    sessionPage->setFrameShape(QFrame::NoFrame);
-    tabs->addTab(sessionPage, tr("Session"));
+    tabs->addTab(m_session, tr("Session"));
     tabs->addTab(buildKeyTable(), tr("Keys"));
     m_tabs = tabs;
 

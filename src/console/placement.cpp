@@ -50,9 +50,15 @@ void placeOnOtherScreen(ConsoleWindow &console, QScreen *other)
     // Placed beside a scoreboard on one screen before, it was its tool window.
     if (console.windowFlags().testFlag(Qt::Tool))
         console.setWindowFlags(Qt::Window);
-    console.setFolded(false);
     const QRect area = other->availableGeometry();
-    const QSize size = QSize(900, 720).boundedTo(area.size() * 9 / 10);
+    QSize size = QSize(900, 720).boundedTo(area.size() * 9 / 10);
+    // As on the scoreboard's own screen: whole where it fits, else the strip
+    // (an 800x600 laptop), no taller than its rows.
+    console.setFolded(false);
+    if (console.minimumSizeHint().height() > size.height()) {
+        console.setFolded(true);
+        size.setHeight(console.minimumSizeHint().height());
+    }
     console.setScreen(other);
     console.setGeometry(QRect(QPoint(), size).translated(area.center() - QPoint(size.width(), size.height()) / 2));
 }
