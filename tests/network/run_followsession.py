@@ -3,7 +3,8 @@
 """A leader's session of ends and clock on a follower, through a real broker:
 a mosquitto of the test's own, a leader started with --ends 2
 --practice-ends 1 --clock and short times typed into its panel, and a
-follower, each on its own X server. The follower's screen must be the leader's pixel for pixel,
+follower, each on its own X server. The follower's screen must be the leader's pixel for pixel
+(the clock's letters by their size and place: their smoothed edges may differ),
 its end count and clock read as words (OCR) as well, before, during and after
 an end started from the broker. (During the end the count's digits may differ
 from the leader's at their smoothed edges, so the pictures are compared whole
@@ -11,6 +12,7 @@ only while no count runs.)
 
 Usage: run_followsession.py PATH-TO-TARVELON [--keep]"""
 
+import hashlib
 import os
 import sys
 import time
@@ -37,9 +39,41 @@ def words(env, which):
     return spaced(read(env, regions(WIDTH, HEIGHT)[which]))
 
 
-def same_screens(leader, follower, timeout):
-    return wait_for(lambda: follower.digest_now() is not None
-                    and follower.digest_now() == leader.digest_now(), timeout)
+def board_outside_clock(frame, rows):
+    """A digest of the board above the footer, the clock's corner left out."""
+    left, top, right, bottom = regions(WIDTH, HEIGHT)["clock"]
+    digest = hashlib.sha1()
+    for y in range(rows):
+        row = frame.pixels[y * frame.stride:(y + 1) * frame.stride]
+        if top <= y < bottom:
+            digest.update(row[:left * frame.bpp])
+            digest.update(row[right * frame.bpp:])
+        else:
+            digest.update(row)
+    return digest.hexdigest()
+
+
+def clock_ink(frame):
+    """The rows and columns the clock's white letters take: where it stands, how large."""
+    left, top, right, bottom = regions(WIDTH, HEIGHT)["clock"]
+    lit = [(x, y) for y in range(top, bottom) for x in range(left, right)
+           if min(frame.rgb(x, y)) >= 128]
+    if not lit:
+        return None
+    xs, ys = [x for x, _ in lit], [y for _, y in lit]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def same_screens(leader, follower, rows, timeout):
+    # The clock's letters may differ from the leader's at their smoothed edges
+    # (the same size and place, the same words); everything else is compared
+    # pixel for pixel.
+    def same():
+        lead, follow = leader.latest, follower.latest
+        return (lead is not None and follow is not None
+                and board_outside_clock(follow, rows) == board_outside_clock(lead, rows)
+                and clock_ink(follow) == clock_ink(lead))
+    return wait_for(same, timeout)
 
 
 def keep_screens(root, group, lead, follow):
@@ -91,8 +125,9 @@ def run(checks, program, root, procs):
     follower = Screen("follower", desktop.env, rows)
 
     group = "idle"
-    checks.check(group, "the follower shows the leader's board, corner and clock, pixel for pixel",
-                 same_screens(leader, follower, 15))
+    checks.check(group, "the follower shows the leader's board and corner pixel for pixel, "
+                 "and its clock the same size in the same place",
+                 same_screens(leader, follower, rows, 15))
     keep_screens(root, group, lead.env, desktop.env)
     check_corner(checks, group, lead.env, desktop.env, "Practice 1 of 1")
 
@@ -109,7 +144,7 @@ def run(checks, program, root, procs):
     checks.check(group, "the end closes on the leader", closed)
     time.sleep(1.5)
     checks.check(group, "after it the follower's screen is the leader's again",
-                 same_screens(leader, follower, 3))
+                 same_screens(leader, follower, rows, 3))
     check_corner(checks, group, lead.env, desktop.env, "End 1 of 2")
 
     for screen in (leader, follower):
