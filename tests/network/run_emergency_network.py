@@ -27,9 +27,9 @@ from reader import Reader, describe  # noqa: E402
 from realparts import Desktop, SoundServer, base_environment, wait_for  # noqa: E402
 from run_emergency import ALARM_HZ, StopReader, lowest_lit_row, shows_stop  # noqa: E402
 from run_keys import ready_for_keys  # noqa: E402
-from run_network import HALL, USERS, Broker, Listener, drive, start_follower  # noqa: E402
+from run_network import HALL, USERS, Broker, Listener, drive, private_folders, start_follower  # noqa: E402
 from screenchanges import ScreenChanges, without_mixes  # noqa: E402
-from session import Session, make_sounds  # noqa: E402
+from session import Session  # noqa: E402
 from sound import Recorder  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
@@ -115,11 +115,7 @@ def pips_heard(recorder, since):
 
 
 def run(checks, program, root, procs, tool):
-    home, runtime, work = (os.path.join(root, n) for n in ("home", "run", "work"))
-    for folder in (home, runtime, work):
-        os.makedirs(folder, mode=0o700)
-    make_sounds(work)
-    env = base_environment(home, runtime)
+    home, runtime, work, env = private_folders(root)
     broker = Broker(procs, root, env)
     listener = Listener(procs, root, env, broker)
     env["URL"] = broker.url()

@@ -27,9 +27,10 @@ from cornerreader import read, regions, spaced, white_share  # noqa: E402
 from frame import grab, save_png  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from panel import configure  # noqa: E402
-from realparts import Desktop, SoundServer, base_environment, wait_for  # noqa: E402
-from run_network import HEIGHT, USERS, WIDTH, Broker, Screen, drive, start_follower  # noqa: E402
-from session import Session, make_sounds  # noqa: E402
+from realparts import Desktop, SoundServer, wait_for  # noqa: E402
+from run_network import (HEIGHT, USERS, WIDTH, Broker, Screen, drive, private_folders,  # noqa: E402
+                         start_follower)
+from session import Session  # noqa: E402
 
 END_TICKS = 12
 DEADLINE = 200
@@ -95,11 +96,7 @@ def check_corner(checks, group, lead, follow, count):
 
 
 def run(checks, program, root, procs):
-    home, runtime, work = (os.path.join(root, n) for n in ("home", "run", "work"))
-    for folder in (home, runtime, work):
-        os.makedirs(folder, mode=0o700)
-    make_sounds(work)
-    env = base_environment(home, runtime)
+    home, runtime, work, env = private_folders(root)
     broker = Broker(procs, root, env)
     env["URL"] = broker.url()
     wrapper = os.path.join(root, "leader.sh")

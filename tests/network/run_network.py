@@ -253,12 +253,18 @@ def check_same_sounds(checks, group, leader, follower):
                  % (ours, theirs, max(apart or [0])), sound=True)
 
 
-def run(checks, program, root, procs):
+def private_folders(root):
+    """The run's own home, runtime and working folders under `root`, the
+    sample sounds in the working one, and an environment that uses them."""
     home, runtime, work = (os.path.join(root, n) for n in ("home", "run", "work"))
     for folder in (home, runtime, work):
         os.makedirs(folder, mode=0o700)
     make_sounds(work)
-    env = base_environment(home, runtime)
+    return home, runtime, work, base_environment(home, runtime)
+
+
+def run(checks, program, root, procs):
+    home, runtime, work, env = private_folders(root)
     check_options(checks, program, root, env)
 
     broker = Broker(procs, root, env)

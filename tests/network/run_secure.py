@@ -18,10 +18,10 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 from run_network import (HEIGHT, SOURCE, USERS, WIDTH, Screen, check_mirrored,  # noqa: E402
-                         drive, note_shown)
-from realparts import Desktop, base_environment, free_port, wait_for  # noqa: E402
+                         drive, note_shown, private_folders)
+from realparts import Desktop, free_port, wait_for  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
-from session import Session, make_sounds  # noqa: E402
+from session import Session  # noqa: E402
 
 HALL = "hall-tls"
 DEADLINE = 240
@@ -133,11 +133,7 @@ def check_refused(checks, procs, program, broker, root, work, desktop, name, arg
 
 
 def run(checks, program, root, procs):
-    home, runtime, work = (os.path.join(root, n) for n in ("home", "run", "work"))
-    for folder in (home, runtime, work):
-        os.makedirs(folder, mode=0o700)
-    make_sounds(work)
-    env = base_environment(home, runtime)
+    home, runtime, work, env = private_folders(root)
     make_certificates(root)
     ca = os.path.join(root, "ca.pem")
     broker = Broker(procs, root, env)
