@@ -22,9 +22,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from cornerreader import read, regions, spaced, white_share  # noqa: E402
 from frame import save_png  # noqa: E402
 from harness import drive, leave_session  # noqa: E402
-from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
-from session import MAIN_TITLE, Session  # noqa: E402
+from run_keys import ready_for_keys  # noqa: E402
+from session import Session  # noqa: E402
 
 DEADLINE = 240  # seconds; ctest's own limit is a little longer
 WIDTH, HEIGHT = 1024, 768
@@ -66,17 +66,6 @@ def clock_now():
     """The time of day now, and a minute before (the clock may not have turned yet)."""
     now = datetime.datetime.now()
     return {now.strftime("%H:%M"), (now - datetime.timedelta(minutes=1)).strftime("%H:%M")}
-
-
-def ready_for_keys(session, keys, checks):
-    session.accept_terms(checks, "start")
-    deadline = time.monotonic() + 10
-    while session.op.windows(TERMS_TITLE) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    window = session.op.wait_window(MAIN_TITLE, 5)
-    if session.op.xdotool("getactivewindow").strip() != window:
-        keys.focus(window)
-    time.sleep(1.0)
 
 
 def check_between_ends(corner, checks, group, count):
