@@ -72,6 +72,7 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     layout->addWidget(m_sessionLine);
     layout->addWidget(buildCommands());
     layout->addWidget(tabs);
+    m_wholeMargins = layout->contentsMargins();
 
     connect(&board.sequence(), &Sequence::visibleChanged, this, &ConsoleWindow::showScoreboard);
     connect(&board.sequence(), &Sequence::offeredChanged, this, &ConsoleWindow::refreshCommands);
@@ -135,8 +136,6 @@ void ConsoleWindow::setFolded(bool folded)
     m_miniature->setHidden(folded);
     m_tabs->setHidden(folded);
     // A strip keeps tight margins: on the smallest boards every row counts.
-    if (m_wholeMargins.isNull())
-        m_wholeMargins = layout()->contentsMargins();
     layout()->setContentsMargins(folded ? QMargins(StripMargin, StripMargin, StripMargin, StripMargin)
                                         : m_wholeMargins);
     // Measured and placed at once: before it is first shown its widgets do

@@ -64,6 +64,6 @@ private:
     PanelSettings *m_panel = nullptr;
     SessionSettings *m_session = nullptr;
     QWidget *m_tabs = nullptr;
-    QMargins m_wholeMargins; // the layout's own, kept while folded
+    QMargins m_wholeMargins; // the layout's own, for the whole console
     QList<std::pair<Command, QPushButton *>> m_buttons;
 };
