@@ -126,6 +126,8 @@ int main(int argc, char *argv[])
     ConsoleWindow *console = nullptr;
     if (options.console) {
         console = new ConsoleWindow(window); // the scoreboard owns it
+        if (link && link->leader())
+            console->watchBroker(*link->leader());
         placeConsole(*console, window, screen);
         console->show();
     }

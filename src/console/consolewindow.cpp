@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/consolewindow.h"
 
+#include "console/brokerline.h"
 #include "console/emergencycontrols.h"
 #include "console/miniature.h"
 #include "console/nextwords.h"
@@ -8,6 +9,7 @@
 #include "console/sessionsettings.h"
 #include "keys/keymap.h"
 #include "mainwindow/frmtimer.h"
+#include "network/leader.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -148,6 +150,18 @@ void ConsoleWindow::setFolded(bool folded)
 bool ConsoleWindow::isFolded() const { return m_tabs->isHidden(); }
 
 QString ConsoleWindow::sessionWords() const { return m_sessionLine->isHidden() ? QString() : m_sessionLine->text(); }
+
+void ConsoleWindow::watchBroker(const Leader &leader)
+{
+    if (m_broker)
+        return;
+    m_broker = new BrokerLine(this);
+    // Under the session's line, above the commands.
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(column->indexOf(m_sessionLine) + 1, m_broker);
+    m_broker->display(leader.linkState());
+    connect(&leader, &Leader::linkStateChanged, m_broker, &BrokerLine::display);
+}
 
 void ConsoleWindow::showSession()
 {

@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+class BrokerLine;
 class EmergencyControls;
+class Leader;
 class Miniature;
 class PanelSettings;
 class SessionSettings;
@@ -43,6 +45,9 @@ public:
     bool isFolded() const;
     // The session's line: which end, and when the last should close; empty without a session.
     QString sessionWords() const;
+    // Shows how the leader's link to the broker stands, from now on.
+    void watchBroker(const Leader &leader);
+    BrokerLine *brokerLine() const { return m_broker; }
 
 protected:
     bool event(QEvent *event) override;
@@ -61,6 +66,7 @@ private:
     QLabel *m_next = nullptr;
     EmergencyControls *m_emergency = nullptr;
     QLabel *m_sessionLine = nullptr;
+    BrokerLine *m_broker = nullptr; // only when leading a hall
     PanelSettings *m_panel = nullptr;
     SessionSettings *m_session = nullptr;
     QWidget *m_tabs = nullptr;

@@ -24,6 +24,8 @@ void frmTimer::draw(const VisibleScoreboard &shown)
     if (shown.emergency != (m_emergencyWord && !m_emergencyWord->isHidden()))
         drawEmergencyWord(shown.emergency);
     drawSession(shown);
+    if (m_leaderNote != LeaderNote::None)
+        drawCutOff();
 }
 
 void frmTimer::drawLamp(LightColor lamp)

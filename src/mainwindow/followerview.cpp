@@ -5,6 +5,7 @@
 
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
+#include "mainwindow/toolkit/shapecontrol.h"
 #include "network/payload.h"
 
 #include <QLabel>
@@ -12,9 +13,10 @@
 
 #include <algorithm>
 
-void frmTimer::becomeFollower()
+void frmTimer::becomeFollower(const QString &hall)
 {
     m_follower = true;
+    m_hall = hall;
     // The operator's screen shows the terms; this one only shows the scoreboard.
     activated = -1;
     for (ImageControl *image : {CmdStart, CmdPause, CmdStop, CmdAvance, CmdRecoger, CmdConfig, Imgcerrar})
@@ -28,19 +30,63 @@ void frmTimer::becomeFollower()
     auto *quit = new QShortcut(QKeySequence::Quit, this);
     connect(quit, &QShortcut::activated, this, &QWidget::close);
 
-    m_noConnection = new QLabel(tr("no connection"), this);
-    m_noConnection->setStyleSheet(QStringLiteral("QLabel { color: #808080; background: transparent; }"));
-    m_noConnection->hide();
-    placeNoConnection();
+    m_noConnection = new QLabel(FraPrincipal);
+    m_noConnection->setAlignment(Qt::AlignCenter);
+    m_noConnection->setWordWrap(true);
+    m_noConnection->setStyleSheet(QStringLiteral("QLabel { color: white; background: #404040; }"));
+    // Nothing heard yet: no board of its own that could pass for the leader's.
+    showLeaderNote(LeaderNote::Waiting);
 }
 
 void frmTimer::placeNoConnection()
 {
     if (!m_noConnection)
         return;
-    m_noConnection->adjustSize();
-    const int margin = m_noConnection->height() / 2;
-    m_noConnection->move(FraPrincipal->geometry().right() - m_noConnection->width() - margin, margin);
+    // Large enough to read from the shooting line, below the count.
+    const QRect display = FraPrincipal->rect();
+    QFont font = m_noConnection->font();
+    font.setPixelSize(std::max(12, display.height() / 12));
+    m_noConnection->setFont(font);
+    m_noConnection->setGeometry(display.adjusted(display.width() / 20, display.height() * 7 / 10,
+                                                 -display.width() / 20, -display.height() / 30));
+}
+
+void frmTimer::showLeaderNote(LeaderNote note)
+{
+    if (!m_noConnection || note == m_leaderNote)
+        return;
+    m_leaderNote = note;
+    if (note == LeaderNote::None) {
+        m_noConnection->hide();
+        draw(m_sequence->shown());
+        return;
+    }
+    m_noConnection->setText(note == LeaderNote::Waiting ? tr("Waiting for the leader of hall %1").arg(m_hall)
+                                                        : tr("No connection to the leader of hall %1").arg(m_hall));
+    placeNoConnection();
+    m_noConnection->show();
+    m_noConnection->raise();
+    drawCutOff();
+}
+
+QString frmTimer::leaderNoteWords() const
+{
+    return m_noConnection && !m_noConnection->isHidden() ? m_noConnection->text() : QString();
+}
+
+void frmTimer::drawCutOff()
+{
+    // No colour an archer could take for the leader's: a grey count, dark lamps.
+    QPalette pal = LblNumeros->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    LblNumeros->setPalette(pal);
+    for (ShapeControl *lamp : {Shpverde, Shpamarillo, Shprojo})
+        lamp->hide();
+    if (m_leaderNote == LeaderNote::Waiting) {
+        LblNumeros->clear();
+        LblLetra1->clear();
+        LblLetra2->clear();
+    }
 }
 
 void frmTimer::showVisible(const VisibleScoreboard &shown)
@@ -48,20 +94,6 @@ void frmTimer::showVisible(const VisibleScoreboard &shown)
     m_sequence->showReceived(shown);
     if (!shown.centreBanner)
         ImgBanner->show();
-}
-
-void frmTimer::showNoConnection(bool shown)
-{
-    if (!m_noConnection)
-        return;
-    m_noConnection->setVisible(shown);
-    if (shown)
-        m_noConnection->raise();
-}
-
-bool frmTimer::isNoConnectionShown() const
-{
-    return m_noConnection && !m_noConnection->isHidden();
 }
 
 void frmTimer::playSoundSignal(SoundSignal signal)

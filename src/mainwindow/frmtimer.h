@@ -9,6 +9,7 @@
 #include "mainwindow/screenmetrics.h"
 #include "mainwindow/toolkit/countdisplay.h"
 #include "mainwindow/toolkit/twipsgeometry.h"
+#include "network/leadernote.h"
 
 #include <QWidget>
 
@@ -183,14 +184,17 @@ public:
     // --- Following a leader (mainwindow/followerview.cpp) -----------------------
     // Makes this window a follower's screen: no footer commands, no panel, no
     // terms window and no pointer reactions; its picture comes from showVisible.
-    void becomeFollower();
+    // `hall` is named while it waits for its leader.
+    void becomeFollower(const QString &hall = QString());
     bool isFollower() const { return m_follower; }
     // Shows what the leader's audience sees.
     void showVisible(const VisibleScoreboard &shown);
-    // The small grey "no connection" note in a corner of a follower's screen.
-    void showNoConnection(bool shown);
-    bool isNoConnectionShown() const;
-    // Puts the note in the display's top right corner.
+    // A follower that does not follow its leader says so in large words, its
+    // count grey (blank while it waits) and its lamps dark.
+    void showLeaderNote(LeaderNote note);
+    LeaderNote leaderNote() const { return m_leaderNote; }
+    QString leaderNoteWords() const;
+    // Lays the note out over the lower part of the display.
     void placeNoConnection();
     // Says on the screen that the leader's scoreboard is of a version this
     // screen cannot read (0 takes the note away).
@@ -276,6 +280,8 @@ private:
     void drawCommands();
     // Shows or takes away "STOP", laid out under the count as it stands.
     void drawEmergencyWord(bool shown);
+    // A follower's count and lamps while it does not follow (mainwindow/followerview.cpp).
+    void drawCutOff();
 
     TwipsGeometry m_twips;
     ScreenMetrics m_screen;
@@ -283,6 +289,8 @@ private:
     Sequence *m_sequence = nullptr;
     bool m_follower = false;
     QLabel *m_noConnection = nullptr; // only on a follower's screen
+    QString m_hall;
+    LeaderNote m_leaderNote = LeaderNote::None;
     QLabel *m_versionNote = nullptr;  // likewise, once a version was not known
     QLabel *m_emergencyWord = nullptr;
     SoundSeries *m_series = nullptr;

@@ -33,7 +33,24 @@ Leader::Leader(const BrokerAddress &address, const Credentials &credentials, con
 {
     connect(&m_link, &MqttLink::connectedChanged, this, &Leader::onConnectedChanged);
     connect(&m_link, &MqttLink::messageReceived, this, &Leader::onMessage);
-    connect(&m_link, &MqttLink::problem, this, [](const QString &text) { qWarning().noquote() << text; });
+    connect(&m_link, &MqttLink::problem, this, [this](const QString &text) {
+        qWarning().noquote() << text;
+        setLinkState(LinkState::Kind::Retrying, text);
+    });
+    m_state.address = address.toString();
+    m_heartbeat.setInterval(HeartbeatMs);
+    // A coarse timer may fire 5 % late: a beat every 1.05 s.
+    m_heartbeat.setTimerType(Qt::PreciseTimer);
+    connect(&m_heartbeat, &QTimer::timeout, this, [this] {
+        if (m_current && m_link.isConnected())
+            publishScoreboard(m_current());
+    });
+}
+
+void Leader::start()
+{
+    m_heartbeat.start();
+    m_link.start();
 }
 
 Leader::~Leader()
@@ -45,6 +62,8 @@ Leader::~Leader()
 void Leader::publishScoreboard(const VisibleScoreboard &shown)
 {
     // While disconnected nothing is queued: the current value goes out on reconnect.
+    // Each change counts as a beat: a running count sends no more than before.
+    m_heartbeat.start();
     m_link.publish(m_address.topic(Payload::nameOf(Payload::Topic::Scoreboard)), Payload::encode(shown), 1, true);
 }
 
@@ -62,8 +81,10 @@ void Leader::onConnectedChanged(bool connected)
 {
     if (!connected) {
         qWarning().noquote() << "lost the broker at" << m_address.toString() << "- reconnecting";
+        setLinkState(LinkState::Kind::Retrying, QStringLiteral("the connection was lost"));
         return;
     }
+    setLinkState(LinkState::Kind::Connected, QString());
     qInfo().noquote() << "leading hall" << m_address.hall << "at" << m_address.toString();
     m_link.publish(m_address.topic(Payload::nameOf(Payload::Topic::Status)), Payload::encode(Payload::Status{true}),
                    1, true);
@@ -93,4 +114,13 @@ void Leader::logRefused(const QByteArray &payload)
                          << payload.left(16).toPercentEncoding(" ");
     m_refusedSinceLog = 0;
     m_refusalLog.start();
+}
+
+void Leader::setLinkState(LinkState::Kind kind, const QString &why)
+{
+    const LinkState state{kind, m_state.address, why};
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit linkStateChanged(m_state);
 }

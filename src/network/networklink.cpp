@@ -41,10 +41,9 @@ void NetworkLink::attach(frmTimer &window)
         return;
     }
     Follower *follower = m_follower.get();
-    window.becomeFollower();
+    window.becomeFollower(m_options.address.hall);
     QObject::connect(follower, &Follower::scoreboardReceived, &window, &frmTimer::showVisible);
-    QObject::connect(follower, &Follower::connectionShown, &window,
-                     [&window](bool connected) { window.showNoConnection(!connected); });
+    QObject::connect(follower, &Follower::noteShown, &window, &frmTimer::showLeaderNote);
     QObject::connect(follower, &Follower::otherVersionShown, &window, &frmTimer::showOtherVersion);
     if (m_options.sound)
         QObject::connect(follower, &Follower::soundReceived, &window, &frmTimer::playSoundSignal);

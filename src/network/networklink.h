@@ -23,6 +23,8 @@ public:
     // Ties the link to the scoreboard (a follower's becomes a follower's
     // screen) and starts connecting.
     void attach(frmTimer &window);
+    // The leading side, if this screen leads a hall.
+    Leader *leader() const { return m_leader.get(); }
 
 private:
     NetworkLink() = default;
