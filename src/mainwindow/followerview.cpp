@@ -42,13 +42,15 @@ void frmTimer::placeNoConnection()
 {
     if (!m_noConnection)
         return;
-    // Large enough to read from the shooting line, below the count.
-    const QRect display = FraPrincipal->rect();
+    // Large enough to read from the shooting line, below the count and above
+    // the footer, which covers the display's lower edge.
+    QRect display = FraPrincipal->rect();
+    display.setBottom(std::min(display.bottom(), FraPie->y() - FraPrincipal->y() - 1));
     QFont font = m_noConnection->font();
     font.setPixelSize(std::max(12, display.height() / 12));
     m_noConnection->setFont(font);
     m_noConnection->setGeometry(display.adjusted(display.width() / 20, display.height() * 7 / 10,
-                                                 -display.width() / 20, -display.height() / 30));
+                                                 -display.width() / 20, -display.height() / 40));
 }
 
 void frmTimer::showLeaderNote(LeaderNote note)
@@ -83,7 +85,7 @@ void frmTimer::drawCutOff()
     for (ShapeControl *lamp : {Shpverde, Shpamarillo, Shprojo})
         lamp->hide();
     if (m_leaderNote == LeaderNote::Waiting) {
-        LblNumeros->clear();
+        LblNumeros->setText(QString());
         LblLetra1->clear();
         LblLetra2->clear();
     }

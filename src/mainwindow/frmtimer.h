@@ -194,6 +194,7 @@ public:
     void showLeaderNote(LeaderNote note);
     LeaderNote leaderNote() const { return m_leaderNote; }
     QString leaderNoteWords() const;
+    QLabel *leaderNoteLabel() const { return m_noConnection; }
     // Lays the note out over the lower part of the display.
     void placeNoConnection();
     // Says on the screen that the leader's scoreboard is of a version this

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A follower's side of the link, fed as the broker would feed it: the picture
-// comes from the leader's scoreboard, sounds play once, and the "no connection"
-// note follows the leader's and the broker's presence.
+// comes from the leader's scoreboard, sounds play once, and the screen says
+// so, grey and dark, whenever it does not follow its leader.
 #include "mainwindow/toolkit/framecontrol.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "network/follower.h"
 #include "signals/soundseries.h"
 #include "support/windowfixture.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,11 +16,60 @@
 namespace {
 
 const BrokerAddress Hall = *BrokerAddress::parse(QStringLiteral("mqtt://127.0.0.1:1/hall"), nullptr);
+const BrokerAddress OtherHall = *BrokerAddress::parse(QStringLiteral("mqtt://127.0.0.1:1/Hall"), nullptr);
 
-QByteArray topic(Payload::Topic kind)
+QByteArray topic(Payload::Topic kind, const BrokerAddress &hall = Hall)
 {
-    return Hall.topic(Payload::nameOf(kind));
+    return hall.topic(Payload::nameOf(kind));
 }
+
+// A scoreboard as a running leader sends it.
+VisibleScoreboard greenCount()
+{
+    VisibleScoreboard shown;
+    shown.number = QStringLiteral(" 92");
+    shown.numberColor = Green;
+    shown.lamp = Green;
+    return shown;
+}
+
+// What a follower's window shows, fed straight by a follower.
+struct Watched
+{
+    explicit Watched(bool withSound = false)
+        : follower(Hall, {}, {}, withSound)
+    {
+        screen.w().becomeFollower(Hall.hall);
+        QObject::connect(&follower, &Follower::scoreboardReceived, &screen.w(), &frmTimer::showVisible);
+        QObject::connect(&follower, &Follower::noteShown, &screen.w(), &frmTimer::showLeaderNote);
+    }
+    void send(Payload::Topic kind, const QByteArray &payload) { follower.onMessage(topic(kind), payload); }
+    // Connected, the leader online and its scoreboard heard.
+    void follow(const VisibleScoreboard &shown = greenCount())
+    {
+        follower.onConnectedChanged(true);
+        send(Payload::Topic::Status, "online");
+        send(Payload::Topic::Scoreboard, Payload::encode(shown));
+        QCoreApplication::sendPostedEvents();
+    }
+
+    WindowFixture screen;
+    Follower follower;
+};
+
+// The warnings logged while it lives.
+struct LogCapture
+{
+    LogCapture() { previous = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            lines << text;
+    }
+    static inline QStringList lines;
+    QtMessageHandler previous = nullptr;
+};
 
 } // namespace
 
@@ -28,7 +78,10 @@ class TestFollower : public QObject
     Q_OBJECT
 private slots:
     void showsTheLeadersPicture();
-    void noConnectionNote();
+    void leaderNote_data();
+    void leaderNote();
+    void cutOffScreen();
+    void reasonsLoggedOnceAMinute();
     void soundsPlayOnce();
     void showsTheStop();
     void saysSoOfAnotherVersion();
@@ -38,13 +91,14 @@ void TestFollower::showsTheLeadersPicture()
 {
     // A leader runs an end; a follower's window shows each value it sends.
     WindowFixture leader;
-    WindowFixture screen;
-    screen.w().becomeFollower();
-    Follower follower(Hall, {}, {}, false);
-    QObject::connect(&follower, &Follower::scoreboardReceived, &screen.w(), &frmTimer::showVisible);
+    Watched watched;
+    WindowFixture &screen = watched.screen;
+    Follower &follower = watched.follower;
     QObject::connect(&leader.w().sequence(), &Sequence::visibleChanged, &follower, [&follower](const VisibleScoreboard &v) {
         follower.onMessage(topic(Payload::Topic::Scoreboard), Payload::encode(v));
     });
+    watched.follow(leader.w().sequence().visible());
+    QCOMPARE(screen.screen(), leader.screen());
     leader.configure("2", "3", "1");
     leader.w().onCmdStartClick();
     for (int n = 0; n < 14; ++n) {
@@ -59,50 +113,146 @@ void TestFollower::showsTheLeadersPicture()
     QVERIFY(screen.w().CmdConfig->isHidden());
     QVERIFY(screen.w().Imgcerrar->isHidden());
     QVERIFY(screen.w().FraDatos->isHidden());
-    // A refused payload changes nothing.
+    // A command changes nothing; a scoreboard it cannot read cuts it off.
     const QString before = screen.screen();
-    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"v":2})");
     follower.onMessage(topic(Payload::Topic::Command), "start");
     QCoreApplication::sendPostedEvents();
     QCOMPARE(screen.screen(), before);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read"));
+    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"v":2})");
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(screen.w().leaderNote(), LeaderNote::Lost);
+    QCOMPARE(screen.screen(), QStringLiteral(" [%1] other %2").arg(screen.number(), screen.letters()));
 }
 
-void TestFollower::noConnectionNote()
+// Steps fed to a follower: "up", "down" (the broker), "online", "offline"
+// (the leader's status), "doc" (a scoreboard), "bad" (one it cannot read),
+// "v3" (one of another version), "elsewhere" (another hall's status and
+// scoreboard), "gap" (a pause shorter than the silence), "silence" (longer).
+void TestFollower::leaderNote_data()
 {
-    WindowFixture screen;
-    screen.w().becomeFollower();
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<LeaderNote>("note");
+    const auto steps = [](const char *words) { return QString::fromLatin1(words).split(u' ', Qt::SkipEmptyParts); };
+    QTest::newRow("started") << steps("") << LeaderNote::Waiting;
+    QTest::newRow("connected, nothing heard") << steps("up") << LeaderNote::Waiting;
+    QTest::newRow("online, no scoreboard") << steps("up online") << LeaderNote::Waiting;
+    QTest::newRow("a scoreboard, not online") << steps("up doc") << LeaderNote::Waiting;
+    QTest::newRow("another hall's leader") << steps("up elsewhere") << LeaderNote::Waiting;
+    QTest::newRow("following") << steps("up online doc") << LeaderNote::None;
+    QTest::newRow("scoreboard first, then status") << steps("up doc online") << LeaderNote::None;
+    QTest::newRow("a beat in each gap") << steps("up online doc gap doc gap doc gap") << LeaderNote::None;
+    QTest::newRow("leader silent") << steps("up online doc silence") << LeaderNote::Lost;
+    QTest::newRow("leader silent, its status still online") << steps("up online doc gap online silence")
+                                                           << LeaderNote::Lost;
+    QTest::newRow("broker gone a moment") << steps("up online doc down gap up online doc") << LeaderNote::None;
+    QTest::newRow("broker gone") << steps("up online doc down silence") << LeaderNote::Lost;
+    QTest::newRow("broker back, leader gone") << steps("up online doc down silence up offline") << LeaderNote::Lost;
+    QTest::newRow("broker back, leader back") << steps("up online doc down silence up online doc")
+                                              << LeaderNote::None;
+    QTest::newRow("leader said goodbye") << steps("up online doc offline") << LeaderNote::Lost;
+    QTest::newRow("unreadable") << steps("up online doc bad") << LeaderNote::Lost;
+    QTest::newRow("unreadable first") << steps("up online bad") << LeaderNote::Lost;
+    QTest::newRow("another version") << steps("up online doc v3") << LeaderNote::Lost;
+    QTest::newRow("another version, then silence") << steps("up online v3 silence") << LeaderNote::Lost;
+    QTest::newRow("readable again") << steps("up online doc v3 doc") << LeaderNote::None;
+}
+
+void TestFollower::leaderNote()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(LeaderNote, note);
+    constexpr int SilentMs = 200;
+    QTest::failOnWarning(QRegularExpression("^(?!not following the leader of hall hall: )"));
     Follower follower(Hall, {}, {}, false);
-    follower.setNoConnectionAfter(50);
-    QSignalSpy spy(&follower, &Follower::connectionShown);
-    QObject::connect(&follower, &Follower::connectionShown, &screen.w(),
-                     [&screen](bool connected) { screen.w().showNoConnection(!connected); });
-    QVERIFY(!screen.w().isNoConnectionShown());
+    follower.setSilentAfter(SilentMs);
+    QSignalSpy shown(&follower, &Follower::noteShown);
+    for (const QString &step : std::as_const(steps)) {
+        using Payload::Topic;
+        if (step == u"up" || step == u"down")
+            follower.onConnectedChanged(step == u"up");
+        else if (step == u"online" || step == u"offline")
+            follower.onMessage(topic(Topic::Status), step.toLatin1());
+        else if (step == u"doc")
+            follower.onMessage(topic(Topic::Scoreboard), Payload::encode(greenCount()));
+        else if (step == u"bad")
+            follower.onMessage(topic(Topic::Scoreboard), R"({"number":" 92","v":2})");
+        else if (step == u"v3")
+            follower.onMessage(topic(Topic::Scoreboard), R"({"number":" 92","v":3})");
+        else if (step == u"elsewhere") {
+            follower.onMessage(topic(Topic::Status, OtherHall), "online");
+            follower.onMessage(topic(Topic::Scoreboard, OtherHall), Payload::encode(greenCount()));
+        } else if (step == u"gap")
+            QTest::qWait(SilentMs * 2 / 5);
+        else if (step == u"silence")
+            QTest::qWait(SilentMs * 3 / 2);
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    }
+    QCOMPARE(follower.note(), note);
+    // Said each time it changed, and only then.
+    LeaderNote said = LeaderNote::Waiting;
+    for (const QList<QVariant> &signal : std::as_const(shown)) {
+        QVERIFY(signal.at(0).value<LeaderNote>() != said);
+        said = signal.at(0).value<LeaderNote>();
+    }
+    QCOMPARE(said, note);
+}
 
-    // Connected, and the leader says it is online: no note, however long.
-    follower.onConnectedChanged(true);
-    follower.onMessage(topic(Payload::Topic::Status), "online");
-    QTest::qWait(120);
-    QCOMPARE(spy.count(), 0);
+void TestFollower::cutOffScreen()
+{
+    Watched watched;
+    WindowFixture &screen = watched.screen;
+    // Before the leader is heard: no board of its own, the hall named.
+    QCOMPARE(screen.w().leaderNote(), LeaderNote::Waiting);
+    QCOMPARE(screen.screen(), QStringLiteral(" [] other "));
+    QCOMPARE(screen.w().leaderNoteWords(), QStringLiteral("Waiting for the leader of hall hall"));
+    QVERIFY(screen.w().leaderNoteLabel()->font().pixelSize() >= screen.w().FraPrincipal->height() / 12);
 
-    // The leader's last will: the note once the delay has passed.
-    follower.onMessage(topic(Payload::Topic::Status), "offline");
-    QVERIFY(!screen.w().isNoConnectionShown());
-    QTRY_VERIFY_WITH_TIMEOUT(screen.w().isNoConnectionShown(), 2000);
-    follower.onMessage(topic(Payload::Topic::Status), "online");
-    QVERIFY(!screen.w().isNoConnectionShown());
+    watched.follow();
+    QCOMPARE(screen.screen(), QStringLiteral("green [ 92] green AB"));
+    QCOMPARE(screen.w().leaderNoteWords(), QString());
 
-    // A broker gone for less than the delay shows nothing.
-    follower.onConnectedChanged(false);
-    QTest::qWait(20);
-    follower.onConnectedChanged(true);
-    follower.onMessage(topic(Payload::Topic::Status), "online");
-    QTest::qWait(120);
-    QVERIFY(!screen.w().isNoConnectionShown());
+    // Lost: the count stays where it stopped, grey, the lamps dark; a
+    // scoreboard arriving while cut off does not colour it.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("offline"));
+    watched.send(Payload::Topic::Status, "offline");
+    QCOMPARE(screen.screen(), QStringLiteral(" [ 92] other AB"));
+    QCOMPARE(screen.w().leaderNoteWords(), QStringLiteral("No connection to the leader of hall hall"));
+    VisibleScoreboard yellow = greenCount();
+    yellow.number = QStringLiteral(" 16");
+    yellow.numberColor = yellow.lamp = Yellow;
+    watched.send(Payload::Topic::Scoreboard, Payload::encode(yellow));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(screen.screen(), QStringLiteral(" [ 16] other AB"));
 
-    // A broker gone for longer does.
-    follower.onConnectedChanged(false);
-    QTRY_VERIFY_WITH_TIMEOUT(screen.w().isNoConnectionShown(), 2000);
-    QCOMPARE(spy.count(), 3); // shown, gone, shown
+    // Following again: the leader's colours come back at once.
+    watched.send(Payload::Topic::Status, "online");
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(screen.screen(), QStringLiteral("yellow [ 16] yellow AB"));
+    QVERIFY(screen.w().leaderNoteLabel()->isHidden());
+}
+
+void TestFollower::reasonsLoggedOnceAMinute()
+{
+    // Each reason once, however often it comes back; another reason at once.
+    Watched watched;
+    LogCapture log;
+    watched.follow();
+    for (int n = 0; n < 5; ++n) {
+        watched.send(Payload::Topic::Scoreboard, R"({"v":7})");
+        watched.send(Payload::Topic::Scoreboard, Payload::encode(greenCount()));
+    }
+    watched.send(Payload::Topic::Status, "offline");
+    watched.send(Payload::Topic::Status, "online");
+    watched.send(Payload::Topic::Status, "offline");
+    const QStringList expected{
+        QStringLiteral("not following the leader of hall hall: its scoreboard is of version 7, and this screen "
+                       "reads version %1 only")
+            .arg(Payload::Version),
+        QStringLiteral("not following the leader of hall hall: it is offline"),
+    };
+    QCOMPARE(log.lines, expected);
 }
 
 void TestFollower::soundsPlayOnce()
@@ -130,10 +280,10 @@ void TestFollower::showsTheStop()
     // The leader's emergency stop shows on the follower as on the leader:
     // the frozen red count, the red lamp and "STOP"; and its pips play there.
     WindowFixture leader;
-    WindowFixture screen;
-    screen.w().becomeFollower();
-    Follower follower(Hall, {}, {}, true);
-    QObject::connect(&follower, &Follower::scoreboardReceived, &screen.w(), &frmTimer::showVisible);
+    Watched watched(true);
+    WindowFixture &screen = watched.screen;
+    Follower &follower = watched.follower;
+    watched.follow(leader.w().sequence().visible());
     QObject::connect(&follower, &Follower::soundReceived, &screen.w(), &frmTimer::playSoundSignal);
     QObject::connect(&leader.w().sequence(), &Sequence::visibleChanged, &follower, [&follower](const VisibleScoreboard &v) {
         follower.onMessage(topic(Payload::Topic::Scoreboard), Payload::encode(v));
@@ -166,23 +316,25 @@ void TestFollower::showsTheStop()
 
 void TestFollower::saysSoOfAnotherVersion()
 {
-    WindowFixture screen;
-    screen.w().becomeFollower();
-    Follower follower(Hall, {}, {}, false);
-    QObject::connect(&follower, &Follower::scoreboardReceived, &screen.w(), &frmTimer::showVisible);
+    Watched watched;
+    WindowFixture &screen = watched.screen;
+    Follower &follower = watched.follower;
     QObject::connect(&follower, &Follower::otherVersionShown, &screen.w(), &frmTimer::showOtherVersion);
     QSignalSpy spy(&follower, &Follower::otherVersionShown);
+    follower.onConnectedChanged(true);
+    follower.onMessage(topic(Payload::Topic::Status), "online");
     const QString idle = screen.screen();
     QCOMPARE(screen.w().otherVersionNote(), QString());
 
     // Said once in the log, and on the screen for as long as it lasts.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("scoreboard version 3 but this screen reads version 2"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("version 3, and this screen reads version 2 only"));
     follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  7","v":3})");
     follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  6","v":3})");
     QCOMPARE(spy.count(), 1);
     QVERIFY(screen.w().otherVersionNote().contains(QLatin1String("version 3")));
     QVERIFY(screen.w().emergencyWord() == nullptr);
     QCOMPARE(screen.screen(), idle); // nothing guessed from it
+    QCOMPARE(screen.w().leaderNote(), LeaderNote::Lost);
 
     // A leader of this version again: the note goes, its picture shows.
     VisibleScoreboard shown;
