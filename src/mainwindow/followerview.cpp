@@ -84,7 +84,8 @@ void frmTimer::drawCutOff()
     LblNumeros->setPalette(pal);
     for (ShapeControl *lamp : {Shpverde, Shpamarillo, Shprojo})
         lamp->hide();
-    if (m_leaderNote == LeaderNote::Waiting) {
+    // Nothing heard from the leader: no count or letters of its own either.
+    if (!m_leaderHeard) {
         LblNumeros->setText(QString());
         LblLetra1->clear();
         LblLetra2->clear();
@@ -93,6 +94,7 @@ void frmTimer::drawCutOff()
 
 void frmTimer::showVisible(const VisibleScoreboard &shown)
 {
+    m_leaderHeard = true;
     m_sequence->showReceived(shown);
     if (!shown.centreBanner)
         ImgBanner->show();

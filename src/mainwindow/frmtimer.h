@@ -190,7 +190,7 @@ public:
     // Shows what the leader's audience sees.
     void showVisible(const VisibleScoreboard &shown);
     // A follower that does not follow its leader says so in large words, its
-    // count grey (blank while it waits) and its lamps dark.
+    // count grey (blank until its leader's first scoreboard) and its lamps dark.
     void showLeaderNote(LeaderNote note);
     LeaderNote leaderNote() const { return m_leaderNote; }
     QString leaderNoteWords() const;
@@ -292,6 +292,7 @@ private:
     QLabel *m_noConnection = nullptr; // only on a follower's screen
     QString m_hall;
     LeaderNote m_leaderNote = LeaderNote::None;
+    bool m_leaderHeard = false; // a follower has shown a scoreboard of its leader
     QLabel *m_versionNote = nullptr;  // likewise, once a version was not known
     QLabel *m_emergencyWord = nullptr;
     SoundSeries *m_series = nullptr;
