@@ -103,12 +103,6 @@ def timed(checks, group, what, leader, follower, test, act):
     return led
 
 
-def version_note_shown(frame):
-    """The note's dark grey box (#404040) across the middle of the screen."""
-    points = [frame.rgb(x, HEIGHT // 2) for x in range(WIDTH // 8, WIDTH * 7 // 8, 8)]
-    return sum(p == (0x40, 0x40, 0x40) for p in points) > len(points) // 3
-
-
 def pips_heard(recorder, since):
     return [t for t in recorder.tones() if since <= t.start <= since + 3
             and ALARM_HZ[0] <= t.frequency <= ALARM_HZ[1]]
@@ -209,23 +203,6 @@ def run(checks, program, root, procs, tool):
     over = wait_for(lambda: leader_screen.state_now().number == "40"
                     and not shows_stop(lead, follower_screen.fresh()), 4)
     checks.check(group, "Finish from the remote gives the stopped end up on both screens", over)
-
-    # A leader of another version: the follower says so and guesses nothing.
-    group = "another version"
-    time.sleep(1.5)
-    before = follower_screen.state_now()
-    broker.publish("scoreboard", b'{"number":"  7","v":3}', topic="scoreboard")
-    noted = wait_for(lambda: version_note_shown(follower_screen.fresh()), 3)
-    checks.check(group, "a scoreboard of version 3 brings a note across the follower's screen",
-                 noted is not None)
-    with open(os.path.join(root, "follower.log"), errors="replace") as f:
-        logged = [line for line in f if "scoreboard version 3" in line]
-    checks.check(group, "and one line in its log", len(logged) == 1, "%d lines" % len(logged))
-    keys.press("s")  # the leader publishes its own version again
-    gone = wait_for(lambda: not version_note_shown(follower_screen.fresh())
-                    and follower_screen.state_now() == leader_screen.state_now(), 4)
-    checks.check(group, "the leader's next scoreboard takes the note away and shows again",
-                 gone is not None and before.number == "40", describe(follower_screen.state_now()))
 
     heard.stop()
     leader_screen.close()

@@ -28,18 +28,15 @@ from frame import grab  # noqa: E402
 from hands import Operator  # noqa: E402
 from layout import Layout  # noqa: E402
 from realparts import Desktop, Monitor, SoundServer, wait_for  # noqa: E402
-from run_network import (HALL, HEIGHT, USERS, WIDTH, Broker, Listener, drive,  # noqa: E402
-                         private_folders)
+from run_network import (HALL, HEIGHT, NOTE_GREY, NOTE_ROWS, USERS, WIDTH, Broker,  # noqa: E402
+                         Listener, drive, note_shown, private_folders)
 from scoreboard import colour_counts, lit_lamps  # noqa: E402
 from session import Session  # noqa: E402
 
 DEADLINE = 300
 WITHIN = 3.0  # s from the fault to the follower's saying so
 LAYOUT = Layout(WIDTH, HEIGHT)
-# The note's band: from 7/10 of the display above the footer down to near it.
-NOTE_TOP = LAYOUT.footer.top * 7 // 10
-NOTE_BOTTOM = LAYOUT.footer.top - LAYOUT.footer.top // 40
-NOTE_GREY = (0x40, 0x40, 0x40)
+NOTE_TOP, NOTE_BOTTOM = NOTE_ROWS
 CONSOLE_TITLE = "Tarvelon console"
 
 
@@ -52,9 +49,8 @@ def looks(frame):
     x0, x1, y0, y1 = number
     grey = sum(1 for y in range(y0, min(y1, NOTE_TOP), 4) for x in range(x0, x1, 4)
                if len(set(frame.rgb(x, y))) == 1 and 100 <= frame.rgb(x, y)[0] <= 160)
-    band = [frame.rgb(x, y) for y in (NOTE_TOP + 3, NOTE_BOTTOM - 4) for x in range(60, WIDTH - 60, 8)]
-    note = sum(p == NOTE_GREY for p in band) > len(band) // 3
-    return {"lamps": lit_lamps(frame, LAYOUT), "coloured": coloured, "grey": grey, "note": note}
+    return {"lamps": lit_lamps(frame, LAYOUT), "coloured": coloured, "grey": grey,
+            "note": note_shown(frame)}
 
 
 def following(frame):
@@ -69,6 +65,12 @@ def cut_off(frame, blank=False):
     seen = looks(frame)
     count_ok = blank is None or (seen["grey"] == 0 if blank else seen["grey"] > 20)
     return not seen["lamps"] and not seen["coloured"] and seen["note"] and count_ok
+
+
+def version_note_shown(frame):
+    """The version's note: its dark grey box across the middle of the screen."""
+    points = [frame.rgb(x, HEIGHT // 2) for x in range(WIDTH // 8, WIDTH * 7 // 8, 8)]
+    return sum(p == NOTE_GREY for p in points) > len(points) // 3
 
 
 def note_words(env):
@@ -262,9 +264,9 @@ def check_other_version(checks, hall):
     env = hall.follower_desktop.env
     started = time.monotonic()
     # The version's own note lies across the count.
-    noted = wait_for(lambda: cut_off(grab(env), blank=None) and "version 3" in "; ".join(
-        logged(hall.root, hall.follower_name, "not following")), 15)
-    checks.check(group, "the follower is cut off, grey and dark, and its log names the version",
+    noted = wait_for(lambda: cut_off(grab(env), blank=None) and version_note_shown(grab(env))
+                     and "version 3" in "; ".join(logged(hall.root, hall.follower_name, "not following")), 15)
+    checks.check(group, "the follower is cut off, grey and dark, under the version's note; its log names it",
                  noted, "after %.1f s" % (noted - started) if noted else "%s" % looks(grab(env)))
     words = note_words(env)
     checks.check(group, "its note reads 'No connection to the leader of hall %s'" % HALL,
@@ -272,6 +274,11 @@ def check_other_version(checks, hall):
     time.sleep(1.5)
     lines = logged(hall.root, hall.follower_name, "not following")
     checks.check(group, "said once in the log", len(lines) == 1, "; ".join(lines))
+    # A leader of this version again: its first scoreboard takes the notes away.
+    hall.start_leader()
+    back = wait_for(lambda: following(grab(env)) and not version_note_shown(grab(env)), 30)
+    checks.check(group, "a leader of this version brings the follower back to its board", back,
+                 "%s" % looks(grab(env)))
     hall.stop_programs()
 
 

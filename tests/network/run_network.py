@@ -29,6 +29,7 @@ from realparts import (Desktop, Processes, SoundServer, base_environment, free_p
                        listening, wait_for)
 from frame import grab  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
+from layout import Layout  # noqa: E402
 from panel import configure  # noqa: E402
 from session import Session, make_sounds  # noqa: E402
 from sound import Recorder  # noqa: E402
@@ -148,14 +149,18 @@ class Screen(threading.Thread):
         self.join(timeout=5)
 
 
+# The follower's large note: a dark grey band from 7/10 of the display above
+# the footer down to near the footer.
+FOOTER_TOP = Layout(WIDTH, HEIGHT).footer.top
+NOTE_ROWS = (FOOTER_TOP * 7 // 10, FOOTER_TOP - FOOTER_TOP // 40)
+NOTE_GREY = (0x40, 0x40, 0x40)
+
+
 def note_shown(frame):
-    """The grey "no connection" note in the top right corner."""
-    grey = 0
-    for y in range(2, 40, 2):
-        for x in range(WIDTH - 200, WIDTH - 2, 2):
-            r, g, b = frame.rgb(x, y)
-            grey += r == g == b and 90 <= r <= 170
-    return grey >= 5
+    """The follower's note shows: its band's grey along two of its rows."""
+    top, bottom = NOTE_ROWS
+    band = [frame.rgb(x, y) for y in (top + 3, bottom - 4) for x in range(60, WIDTH - 60, 8)]
+    return sum(p == NOTE_GREY for p in band) > len(band) // 3
 
 
 def check_mirrored(checks, group, leader, follower, since, until):
@@ -306,6 +311,7 @@ def run(checks, program, root, procs):
     # Nothing but the operator's five words moves the leader.
     group = "refused"
     before, scoreboards = leader.digest_now(), listener.count("scoreboard")
+    last = [line for line in listener.lines() if line.startswith("tarvelon/%s/scoreboard " % HALL)][-1]
     bad = [b"", b"x" * 65, b"\x00\xff\xfe start", b'{"command":"start"}', b"begin",
            b"start now", b"  Pause  please"]
     for payload in bad:
@@ -314,9 +320,11 @@ def run(checks, program, root, procs):
     for word in (b"pause", b"next", b"finish"):  # not offered while idle
         broker.publish("operator", word)
     time.sleep(2.0)
+    # The leader's beat sends its scoreboard again each second, unchanged.
+    since = [line for line in listener.lines() if line.startswith("tarvelon/%s/scoreboard " % HALL)][scoreboards:]
     checks.check(group, "bad payloads, a follower's command and commands not offered change nothing",
-                 leader.digest_now() == before and listener.count("scoreboard") == scoreboards,
-                 "%d new scoreboard message(s)" % (listener.count("scoreboard") - scoreboards))
+                 leader.digest_now() == before and since and all(line == last for line in since),
+                 "%d new scoreboard message(s), %d changed" % (len(since), sum(line != last for line in since)))
     with open(os.path.join(root, "tarvelon-%dx%d.log" % (WIDTH, HEIGHT)), errors="replace") as f:
         logged = [line for line in f if "ignored" in line]
     checks.check(group, "the leader logs the refused words once, not once each", len(logged) == 1,
@@ -380,14 +388,16 @@ def run(checks, program, root, procs):
     listener.stop()
     for screen in screens:
         # A screenshot shows the screen somewhere between its start and its end.
+        # The leader's last scoreboard came at most a second before the kill,
+        # and the follower waits 2.5 s of silence.
         noted = wait_for(lambda: any(shown and b > killed for _, b, shown in screen.notes), 8)
         first = next(((a, b) for a, b, shown in screen.notes if shown and b > killed), None)
-        before = [b for a, b, shown in screen.notes if killed < a and b < killed + 2.8 and not shown]
-        checks.check(group, "%s shows \"no connection\" 3 s after the broker is gone, not before"
+        before = [b for a, b, shown in screen.notes if killed < a and b < killed + 1.2 and not shown]
+        checks.check(group, "%s shows \"no connection\" within 3 s of the broker's going, not at once"
                      % screen.name,
-                     noted and before and first[1] - killed >= 2.9 and first[0] - killed <= 4.5,
+                     noted and before and first[1] - killed >= 1.2 and first[0] - killed <= 3.0,
                      "first seen in a screenshot of %.2f-%.2f s after; %d screenshots without it "
-                     "in the first 2.8 s" % (first[0] - killed, first[1] - killed, len(before))
+                     "in the first 1.2 s" % (first[0] - killed, first[1] - killed, len(before))
                      if first else "never")
     time.sleep(max(0.0, killed + 4.5 - time.monotonic()))
     back = broker.start()
