@@ -37,7 +37,11 @@ Follower::Follower(const BrokerAddress &address, const Credentials &credentials,
     }
     connect(&m_silence, &QTimer::timeout, this, &Follower::updateHealth);
     connect(&m_unheard, &QTimer::timeout, this, [this] {
-        if (!m_everFollowed && m_unreadable.isEmpty())
+        if (m_everFollowed || !m_unreadable.isEmpty())
+            return;
+        if (m_statusHeard)
+            explainLost();
+        else
             explain(Reason::NeverHeard, QStringLiteral("nothing heard from it on the broker yet; is the hall's "
                                                        "name right? (it is case-sensitive)"));
     });
@@ -82,6 +86,7 @@ void Follower::onMessage(const QByteArray &topic, const QByteArray &payload)
             }
         } else if (const auto *status = std::get_if<Payload::Status>(&received)) {
             m_leaderOnline = status->online;
+            m_statusHeard = true;
             m_lastSoundMs = -1; // a restarted leader may have another clock
             updateHealth();
         }

@@ -29,8 +29,13 @@ public:
              QObject *parent = nullptr);
 
     QString prepare() { return m_link.prepare(); }
-    // Shortens the silence that cuts the screen off, for tests that cannot wait seconds.
-    void setSilentAfter(int milliseconds) { m_silence.setInterval(milliseconds); }
+    // Shortens the silence that cuts the screen off (and the wait before a
+    // leader never heard is logged), for tests that cannot wait seconds.
+    void setSilentAfter(int milliseconds)
+    {
+        m_silence.setInterval(milliseconds);
+        m_unheard.setInterval(milliseconds);
+    }
     // Connects; until the leader is heard from, the screen says it waits.
     void start();
     LeaderNote note() const { return m_note; }
@@ -64,6 +69,7 @@ private:
     bool m_linkUp = false;
     bool m_leaderOnline = false;
     bool m_everFollowed = false;
+    bool m_statusHeard = false; // the hall's leader has been there, at least once
     QString m_unreadable; // why the last scoreboard could not be read
     LeaderNote m_note = LeaderNote::Waiting;
     qint64 m_lastSoundMs = -1;

@@ -82,6 +82,8 @@ private slots:
     void leaderNote();
     void cutOffScreen();
     void reasonsLoggedOnceAMinute();
+    void waitingSaysWhy_data();
+    void waitingSaysWhy();
     void soundsPlayOnce();
     void showsTheStop();
     void saysSoOfAnotherVersion();
@@ -238,6 +240,7 @@ void TestFollower::reasonsLoggedOnceAMinute()
     // Each reason once, however often it comes back; another reason at once.
     Watched watched;
     LogCapture log;
+    log.lines.clear();
     watched.follow();
     for (int n = 0; n < 5; ++n) {
         watched.send(Payload::Topic::Scoreboard, R"({"v":7})");
@@ -253,6 +256,34 @@ void TestFollower::reasonsLoggedOnceAMinute()
         QStringLiteral("not following the leader of hall hall: it is offline"),
     };
     QCOMPARE(log.lines, expected);
+}
+
+void TestFollower::waitingSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("status"); // the hall's retained status, if any
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("nothing on the hall: a mistyped name?")
+        << QByteArray() << QStringLiteral("nothing heard from it on the broker yet; is the hall's name right? "
+                                          "(it is case-sensitive)");
+    QTest::newRow("a leader that has left") << QByteArray("offline") << QStringLiteral("it is offline");
+    QTest::newRow("online, its scoreboard never sent") << QByteArray("online")
+                                                       << QStringLiteral("it has sent nothing for 100 ms");
+}
+
+void TestFollower::waitingSaysWhy()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(QString, logged);
+    Follower follower(Hall, {}, {}, false);
+    follower.setSilentAfter(100);
+    LogCapture log;
+    log.lines.clear();
+    follower.onConnectedChanged(true);
+    if (!status.isEmpty())
+        follower.onMessage(topic(Payload::Topic::Status), status);
+    QTest::qWait(200);
+    QCOMPARE(follower.note(), LeaderNote::Waiting);
+    QCOMPARE(log.lines, QStringList{QStringLiteral("not following the leader of hall hall: ") + logged});
 }
 
 void TestFollower::soundsPlayOnce()
