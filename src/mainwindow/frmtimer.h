@@ -290,10 +290,10 @@ private:
     Sequence *m_sequence = nullptr;
     bool m_follower = false;
     QLabel *m_noConnection = nullptr; // only on a follower's screen
-    QString m_hall;
+    QLabel *m_versionNote = nullptr;  // likewise, once a version was not known
+    QString m_hall;                   // a follower's hall, as its note names it
     LeaderNote m_leaderNote = LeaderNote::None;
     bool m_leaderHeard = false; // a follower has shown a scoreboard of its leader
-    QLabel *m_versionNote = nullptr;  // likewise, once a version was not known
     QLabel *m_emergencyWord = nullptr;
     SoundSeries *m_series = nullptr;
     QLabel *m_endCount = nullptr;     // made when a session is first counted
