@@ -19,9 +19,11 @@ class Follower : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Follower)
 public:
-    // The leader sends its scoreboard every second at least: silent for this
-    // long, it (or the broker, or the network) is gone, however it went.
-    static constexpr int SilentAfterMs = 2500;
+    // The leader sends its scoreboard a second after the last at the latest:
+    // silent for this long, it (or the broker, or the network) is gone,
+    // however it went. A beat may come 1.2 s late before the screen says so,
+    // and the screen says so well within 3 s of the last one.
+    static constexpr int SilentAfterMs = 2200;
     // Why the screen is cut off is logged at most this often, unless the reason changes.
     static constexpr qint64 ReasonLogIntervalMs = 60'000;
 

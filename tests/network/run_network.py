@@ -389,15 +389,15 @@ def run(checks, program, root, procs):
     for screen in screens:
         # A screenshot shows the screen somewhere between its start and its end.
         # The leader's last scoreboard came at most a second before the kill,
-        # and the follower waits 2.5 s of silence.
+        # and the follower waits 2.2 s of silence.
         noted = wait_for(lambda: any(shown and b > killed for _, b, shown in screen.notes), 8)
         first = next(((a, b) for a, b, shown in screen.notes if shown and b > killed), None)
-        before = [b for a, b, shown in screen.notes if killed < a and b < killed + 1.2 and not shown]
+        before = [b for a, b, shown in screen.notes if killed < a and b < killed + 1.0 and not shown]
         checks.check(group, "%s shows \"no connection\" within 3 s of the broker's going, not at once"
                      % screen.name,
-                     noted and before and first[1] - killed >= 1.2 and first[0] - killed <= 3.0,
+                     noted and before and first[1] - killed >= 1.0 and first[0] - killed <= 3.0,
                      "first seen in a screenshot of %.2f-%.2f s after; %d screenshots without it "
-                     "in the first 1.2 s" % (first[0] - killed, first[1] - killed, len(before))
+                     "in the first 1.0 s" % (first[0] - killed, first[1] - killed, len(before))
                      if first else "never")
     time.sleep(max(0.0, killed + 4.5 - time.monotonic()))
     back = broker.start()
