@@ -109,9 +109,9 @@ def follower_env(desktop, user="screen", password=None):
 
 
 def check_refused(checks, procs, program, broker, root, work, desktop, name, args, env, says):
-    """A screen that must never get in: after the 3 s, its "no connection"
-    note shows, the broker let no client in but saw it try again and again,
-    it still runs and its log says why, once."""
+    """A screen that must never get in: its note (waiting for the leader)
+    shows, the broker let no client in but saw it try again and again, it
+    still runs and its log says why, once."""
     before, tries = broker.connected_count(), broker.attempts()
     log = os.path.join(root, name + ".log")
     proc = procs.start(name, [program, *args], env, cwd=work)
