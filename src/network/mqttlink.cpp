@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -109,6 +110,7 @@ struct MqttLink::State
     // Touched only by the network thread: why the last attempt failed.
     QString lastReport;
     QString tlsError;
+    bool refused = false; // said in onConnect; the loop's own error after it adds nothing
     std::map<int, QByteArray> pendingSubscriptions; // by message id
     std::mutex waitMutex;
     std::condition_variable wake;
@@ -249,7 +251,7 @@ void MqttLink::State::run()
             break;
         if (everConnected.exchange(false)) {
             retryMs = FirstRetryMs;
-        } else if (rc != MOSQ_ERR_CONN_REFUSED) { // a refusal was said in onConnect
+        } else if (!std::exchange(refused, false)) {
             // The library's own words for a TLS failure say which check failed.
             report(QStringLiteral("cannot connect to the broker: %1%2")
                        .arg(LinkWords::failure(rc, savedErrno),
@@ -280,6 +282,7 @@ void MqttLink::State::onConnect(mosquitto *, void *self, int rc)
     auto *state = static_cast<State *>(self);
     if (rc != 0) {
         state->report(QStringLiteral("broker refused: ") + LinkWords::refusal(rc));
+        state->refused = true;
         return;
     }
     state->lastReport.clear();

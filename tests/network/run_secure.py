@@ -219,12 +219,12 @@ def peak_memory(proc):
     return int(line.split()[1]) * 1024
 
 
-def check_big_publish(checks, procs, program, root, work, env, port, name, log):
+def check_big_publish(checks, procs, program, root, work, env, port, name, log, short):
     """A follower connected to the broker on `port`; one publish of BIG bytes
     to its scoreboard topic; its peak memory must stay where it was."""
     ca = os.path.join(root, "ca.pem")
     before = log().count("New client connected")
-    proc = procs.start("big-" + name.split()[0], [program, "--follow",
+    proc = procs.start("big-" + short, [program, "--follow",
                                                   "mqtts://localhost:%d/%s" % (port, HALL),
                                                   "--mqtt-ca", ca],
                        dict(env, QT_QPA_PLATFORM="offscreen", TARVELON_MQTT_USER="screen",
@@ -261,10 +261,10 @@ def check_shipped_configuration(checks, procs, program, root, work, env, broker)
         with open(shipped_log, errors="replace") as f:
             return f.read()
     check_big_publish(checks, procs, program, root, work, env, tls,
-                      "against the shipped configuration", shipped_text)
+                      "against the shipped configuration", shipped_text, "shipped")
     procs.stop(proc)
     check_big_publish(checks, procs, program, root, work, env, broker.ports["good"],
-                      "against a broker with no limit of its own", broker.text)
+                      "against a broker with no limit of its own", broker.text, "unlimited")
 
 
 def run(checks, program, root, procs):
