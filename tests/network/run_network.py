@@ -258,7 +258,7 @@ def check_options(checks, program, root, env):
             status, said, out = None, (e.stderr or b"").decode(errors="replace"), ""
         lines = said.splitlines()
         checks.check(group, "%s: exit status 2 and one line%s, no secret"
-                     % (name, " naming the %s" % says if says else ""),
+                     % (name, " with the word %r" % says if says else ""),
                      status == 2 and len(lines) == 1 and "secret" not in said and not out
                      and says in said,
                      "status %s, %r" % (status, said[-300:]))
