@@ -3,7 +3,8 @@
 """Several screens through a real broker: a mosquitto of the test's own on a
 free port, with the club's access list from docs/mosquitto; a leader and two
 followers, each on its own X server with a window manager; commands sent
-with mosquitto_pub; checks made on screenshots and on what the broker carries.
+with mosquitto_pub (and retained ones, which must not act); checks made on
+screenshots, on what the broker carries and on the screens' logs.
 
 Usage: run_network.py PATH-TO-TARVELON [--keep]"""
 
@@ -231,7 +232,8 @@ def check_options(checks, program, root, env):
         ("hall with a dot", ["--follow", "mqtt://127.0.0.1/a.b"], {}, "hall"),
         ("hall too long", ["--broker", "mqtt://127.0.0.1/" + "x" * 65], {}, "hall"),
         ("leader's hall with a final newline", ["--broker", "mqtt://127.0.0.1/h1%0A"], {}, "hall"),
-        ("follower's hall with a final newline", ["--follow", "mqtt://127.0.0.1/h1%0A"], {}, "hall"),
+        ("follower's hall with a final newline", ["--follow", "mqtt://127.0.0.1/h1%0A"], {},
+         "hall"),
         ("hall with a NUL", ["--follow", "mqtt://127.0.0.1/h1%00"], {}, "hall"),
         ("hall with an escaped slash", ["--broker", "mqtt://127.0.0.1/a%2Fb"], {}, "hall"),
         ("other scheme", ["--broker", "http://127.0.0.1/h"], {}, ""),
@@ -240,10 +242,12 @@ def check_options(checks, program, root, env):
         ("--sound alone", ["--sound"], {}, ""),
         ("--sound for a leader", ["--broker", url, "--sound"], {}, ""),
         ("credentials readable by others", ["--broker", url, "--mqtt-credentials", loose], {}, ""),
-        ("credentials file missing", ["--broker", url, "--mqtt-credentials", loose + "-none"], {}, ""),
+        ("credentials file missing", ["--broker", url, "--mqtt-credentials", loose + "-none"], {},
+         ""),
         ("credentials file a FIFO", ["--follow", url, "--mqtt-credentials", fifo], {}, "regular"),
         ("password without user", ["--broker", url], {"TARVELON_MQTT_PASSWORD": "secret"}, ""),
-        ("CA file missing", ["--broker", "mqtts://127.0.0.1/h", "--mqtt-ca", loose + "-none"], {}, ""),
+        ("CA file missing", ["--broker", "mqtts://127.0.0.1/h", "--mqtt-ca", loose + "-none"], {},
+         ""),
         ("CA file without mqtts", ["--broker", url, "--mqtt-ca", loose], {}, ""),
         ("password option", ["--broker", url, "--mqtt-password", "secret"], {}, ""),
         ("address missing", ["--broker"], {}, ""),

@@ -7,7 +7,10 @@ another CA, one from that CA for another host name), a password file and the
 club's access list. A leader (credentials from an owner-only file) and a
 follower (credentials from the environment) on their own X servers run an
 end over TLS; then, one at a time on a third X server, screens that must be
-refused, and one that trusts the CA through the system's store.
+refused, and one that trusts the CA through the system's store, with the
+broker killed and started again under it. Last, the shipped configuration
+from docs/mosquitto: where it listens, and a 150 MB publish that must not
+reach a follower (nor from a broker with no limit of its own).
 
 Usage: run_secure.py PATH-TO-TARVELON [--keep]"""
 
