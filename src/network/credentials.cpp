@@ -14,9 +14,12 @@ constexpr qint64 MaxFileSize = 4096;
 
 // Reads the file only if it is a regular file of ours that nobody else can read
 // or write; checked on the opened file, so it cannot be swapped in between.
+// Opened without blocking: a FIFO would otherwise hold the start until someone
+// writes to it.
 std::optional<QByteArray> readPrivateFile(const QString &path, QString *error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         *error = QStringLiteral("cannot open the credentials file %1: %2").arg(path, qt_error_string(errno));
         return std::nullopt;
@@ -49,9 +52,10 @@ std::optional<Credentials> Credentials::parse(const QByteArray &text, QString *e
             continue;
         const qsizetype eq = line.indexOf('=');
         const QByteArray key = line.left(eq).trimmed();
-        const QString value = QString::fromUtf8(line.mid(eq + 1));
+        // Blanks around '=' are layout, as in "password = secret".
+        const QString value = QString::fromUtf8(line.mid(eq + 1)).trimmed();
         if (eq > 0 && key == "user" && found.user.isEmpty())
-            found.user = value.trimmed();
+            found.user = value;
         else if (eq > 0 && key == "password" && !hasPassword) {
             found.password = value;
             hasPassword = true;

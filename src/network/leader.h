@@ -47,9 +47,10 @@ signals:
 
 private:
     void onConnectedChanged(bool connected);
-    void onMessage(const QByteArray &topic, const QByteArray &payload);
+    void onMessage(const QByteArray &topic, const QByteArray &payload, bool retained);
     void logRefused(const QByteArray &payload);
     void setLinkState(LinkState::Kind kind, const QString &why);
+    void logRetained(const QByteArray &payload);
 
     BrokerAddress m_address;
     std::function<VisibleScoreboard()> m_current;
@@ -58,4 +59,5 @@ private:
     QTimer m_heartbeat;
     QElapsedTimer m_refusalLog;
     int m_refusedSinceLog = 0;
+    bool m_retainedLogged = false;
 };

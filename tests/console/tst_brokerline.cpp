@@ -66,10 +66,10 @@ void TestBrokerLine::retryingAndWhy()
     QVERIFY(line);
     QCOMPARE(line->text(), QStringLiteral("Broker: connecting to %1").arg(Address));
     // Nothing listens on port 1: refused at once, said with the library's words.
-    QTest::ignoreMessage(QtWarningMsg, "cannot connect to the broker: Connection refused");
+    QTest::ignoreMessage(QtWarningMsg, "cannot connect to the broker: Connection refused.");
     leader.start();
     QTRY_COMPARE_WITH_TIMEOUT(line->text(),
-                              QStringLiteral("Broker: retrying %1 (cannot connect to the broker: Connection refused)")
+                              QStringLiteral("Broker: retrying %1 (cannot connect to the broker: Connection refused.)")
                                   .arg(Address),
                               2000);
     QVERIFY(!line->styleSheet().isEmpty());
