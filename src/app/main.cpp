@@ -7,6 +7,7 @@
 #include "console/placement.h"
 #include "mainwindow/frmtimer.h"
 #include "network/networklink.h"
+#include "remote/remotelink.h"
 #include "screens/screenkeeper.h"
 #include "signals/soundplayer.h"
 
@@ -98,6 +99,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tarvelon: %s\n", qPrintable(networkError));
         return UsageErrorStatus;
     }
+    // So are the remote pages: a port that cannot be had is an error now.
+    QString remoteError;
+    const std::unique_ptr<RemoteLink> remote = RemoteLink::create(options.remote, &remoteError);
+    if (!remoteError.isEmpty()) {
+        std::fprintf(stderr, "tarvelon: %s\n", qPrintable(remoteError));
+        return UsageErrorStatus;
+    }
 
     // Connect to the sound server now, so the first beep is not held up by it.
     // A follower started without --sound plays nothing and needs none.
@@ -114,6 +122,8 @@ int main(int argc, char *argv[])
     setUp(window, options);
     if (link)
         link->attach(window);
+    if (remote)
+        remote->attach(window);
     const KeepAwake awake(window, KeepAwake::forDesktop());
     const QuitSignals quitSignals([&window] { closeFromOutside(window); });
     window.showFullScreen();

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "remote/remotelink.h"
+
+#include "mainwindow/frmtimer.h"
+#include "network/offered.h"
+#include "network/payload.h"
+#include "remote/remoteserver.h"
+
+std::unique_ptr<RemoteLink> RemoteLink::create(const RemoteOptions &options, QString *error)
+{
+    if (!options.enabled)
+        return nullptr;
+    std::unique_ptr<RemoteLink> link(new RemoteLink);
+    link->m_server = std::make_unique<RemoteServer>(options);
+    if (!link->m_server->start(error))
+        return nullptr;
+    return link;
+}
+
+RemoteLink::~RemoteLink() = default;
+
+void RemoteLink::attach(frmTimer &window)
+{
+    Sequence *sequence = &window.sequence();
+    RemoteClients *clients = &m_server->clients();
+    const auto publishNow = [this, &window] { publish(window); };
+    QObject::connect(sequence, &Sequence::visibleChanged, clients, publishNow);
+    QObject::connect(sequence, &Sequence::offeredChanged, clients, publishNow);
+    QObject::connect(&m_heartbeat, &QTimer::timeout, clients, publishNow);
+    // Through the one command entry: a page's command acts only when the
+    // footer offers its image, exactly as a click would.
+    QObject::connect(clients, &RemoteClients::commandReceived, &window, &frmTimer::perform);
+    m_heartbeat.start(HeartbeatMs);
+    publish(window);
+}
+
+void RemoteLink::publish(frmTimer &window)
+{
+    if (window.isUnloaded())
+        return;
+    m_server->clients().send(Payload::encode(window.sequence().visible(), offeredBy(window)));
+}

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "remote/remoteoptions.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class RemoteServer;
+class frmTimer;
+
+// The remote pages the command line asked for, tied to the window: each page
+// gets the broker's scoreboard document on every change and once a second,
+// so it can tell a lost scoreboard; an operator's commands go through the
+// window's one command entry, acting only when offered.
+class RemoteLink
+{
+public:
+    // Listens before any window, so what cannot work is an error then;
+    // nullptr with an empty `error` when no remote pages were asked for.
+    static std::unique_ptr<RemoteLink> create(const RemoteOptions &options, QString *error);
+    ~RemoteLink();
+
+    void attach(frmTimer &window);
+    RemoteServer &server() { return *m_server; }
+
+    static constexpr int HeartbeatMs = 1000;
+
+private:
+    RemoteLink() = default;
+    void publish(frmTimer &window);
+
+    std::unique_ptr<RemoteServer> m_server;
+    QTimer m_heartbeat;
+};
