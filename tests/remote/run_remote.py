@@ -67,14 +67,13 @@ class Scoreboard:
     def shown(self):
         """Lamp, number colour and the centre banner, as an onlooker sees them."""
         frame = grab(self.env)
-        box = self.layout.visible(self.layout.number)
-        colour = dominant(colour_counts(frame, (box.left, box.right, box.top, box.bottom), ()))
+        colour = dominant(colour_counts(frame, self.layout.visible(self.layout.number), ()))
         return lit_lamps(frame, self.layout), colour, self.session.reader.centre_banner(frame)
 
     def digits(self, colour):
         """The count's figures, read by OCR from the channel its colour is bright in."""
-        box = self.layout.visible(self.layout.number)
-        text = read(self.env, (box.left, box.top, box.right, box.bottom),
+        x0, x1, y0, y1 = self.layout.visible(self.layout.number)
+        text = read(self.env, (x0, y0, x1, y1),
                     channel="G" if colour == "green" else "R", scale=25)
         return text.replace("O", "0").replace("o", "0").replace(" ", "")
 
@@ -164,7 +163,8 @@ def run(checks, program, root, procs):
         s.onopen = () => { s.send(arguments[0]); s.send("next"); s.send("finish"); };""", TOKEN)
     time.sleep(2.0)
     checks.check(group, "a disabled button and commands not offered change nothing on the scoreboard",
-                 board.shown() == before and sorted(phone.read()["enabled"]) == IDLE)
+                 board.shown() == before and phone.read()["enabled"] == IDLE,
+                 "before %s, after %s" % (before, board.shown()))
     checks.check(group, "and sound nothing", not [t for t in heard.tones() if t.start >= since],
                  "%s" % heard.tones(), sound=True)
 
@@ -247,6 +247,12 @@ def run(checks, program, root, procs):
     group = "the audience's page"
     viewer = Browser(root, "screen", (1920, 1080))
     viewer.open(base + "/view#" + view_token(TOKEN))
+    # A preparation's count, held by a pause: yellow, and no banner over it.
+    phone.tap("start")
+    wait_for(lambda: phone.read()["lamps"] == ["yellow"], 4)
+    phone.tap("pause")
+    wait_for(lambda: phone.read()["words"].startswith("Paused:"), 3)
+    time.sleep(1.0)
     for size in ((1920, 1080), (1024, 768)):
         viewer.resize(*size, mobile=False)
         time.sleep(1.0)
@@ -260,8 +266,9 @@ def run(checks, program, root, procs):
         checks.check(group, "at %dx%d the page's count is drawn in the scoreboard's colour" % size,
                      picture.number_colour(page["numberBox"]) == colour,
                      "page %s, scoreboard %s" % (picture.number_colour(page["numberBox"]), colour))
+        digits = board.digits(colour)
         checks.check(group, "at %dx%d the page's figures are the scoreboard's" % size,
-                     board.digits(colour) == page["number"].strip(), "page %r" % page["number"])
+                     digits == page["number"].strip(), "page %r, scoreboard %r" % (page["number"], digits))
         if lamp_box:
             where = ((page["lamp"][0] + page["lamp"][2]) / 2 / size[0],
                      (page["lamp"][1] + page["lamp"][3]) / 2 / size[1])
@@ -270,6 +277,7 @@ def run(checks, program, root, procs):
                          abs(where[0] - ours[0]) < 0.03 and abs(where[1] - ours[1]) < 0.03,
                          "page %.3f,%.3f; scoreboard %.3f,%.3f" % (where + ours))
     save_png(board.env, os.path.join(root, "scoreboard.png"))
+    phone.tap("finish")
     if pictures:
         viewer.resize(1024, 768, mobile=False)
         time.sleep(0.5)
