@@ -8,6 +8,7 @@
 #include "mainwindow/frmtimer.h"
 #include "network/networklink.h"
 #include "remote/remotelink.h"
+#include "remote/remotepanel.h"
 #include "screens/screenkeeper.h"
 #include "signals/soundplayer.h"
 
@@ -136,6 +137,8 @@ int main(int argc, char *argv[])
     ConsoleWindow *console = nullptr;
     if (options.console) {
         console = new ConsoleWindow(window); // the scoreboard owns it
+        if (remote)
+            console->addPage(new RemotePanel(*remote), QObject::tr("Remote"));
         placeConsole(*console, window, screen);
         console->show();
     }

@@ -43,6 +43,8 @@ public:
     bool isFolded() const;
     // The session's line: which end, and when the last should close; empty without a session.
     QString sessionWords() const;
+    // A page of another part of the program among the console's tabs, after the keys.
+    void addPage(QWidget *page, const QString &title);
 
 protected:
     bool event(QEvent *event) override;

@@ -74,6 +74,11 @@ void RemoteClients::onMessage(QWebSocket *socket, const QString &message)
     found->heardMs = m_clock.elapsed();
     if (found->role == Role::Waiting)
         return letIn(socket, message);
+    if (found->role == Role::Audience && message == QLatin1String("pair") && found->request == 0) {
+        found->request = ++m_lastRequest;
+        emit pairingAsked(found->request, socket->peerAddress().toString());
+        return;
+    }
     const std::optional<Command> command = RemoteChecks::readCommand(message);
     if (found->role != Role::Operator || !command)
         return refuse(socket, "a message that is no command, or from the audience's page");
@@ -104,10 +109,40 @@ void RemoteClients::letIn(QWebSocket *socket, const QString &message)
         socket->sendTextMessage(QString::fromUtf8(m_document));
 }
 
+QWebSocket *RemoteClients::asking(quint64 request) const
+{
+    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
+        if (request != 0 && it->request == request && it->role == Role::Audience)
+            return it.key();
+    }
+    return nullptr;
+}
+
+void RemoteClients::grant(quint64 request)
+{
+    QWebSocket *socket = asking(request);
+    if (!socket)
+        return;
+    m_clients[socket].role = Role::Operator;
+    m_clients[socket].request = 0;
+    socket->sendTextMessage(QStringLiteral("grant ") + QString::fromLatin1(m_settings.token));
+    emit requestGone(request);
+}
+
+void RemoteClients::refuseRequest(quint64 request)
+{
+    if (QWebSocket *socket = asking(request))
+        m_clients[socket].request = 0;
+    emit requestGone(request);
+}
+
 void RemoteClients::refuse(QWebSocket *socket, const char *why)
 {
     note(QStringLiteral("remote pages: refused %1 from %2").arg(QLatin1String(why), socket->peerAddress().toString()));
+    const quint64 request = m_clients.value(socket).request;
     m_clients.remove(socket);
+    if (request != 0)
+        emit requestGone(request);
     socket->disconnect(this);
     socket->close(QWebSocketProtocol::CloseCode(RefusedCode), QStringLiteral("refused"));
     socket->deleteLater();
@@ -115,7 +150,10 @@ void RemoteClients::refuse(QWebSocket *socket, const char *why)
 
 void RemoteClients::drop(QWebSocket *socket)
 {
+    const quint64 request = m_clients.value(socket).request;
     m_clients.remove(socket);
+    if (request != 0)
+        emit requestGone(request);
     socket->disconnect(this);
     socket->deleteLater();
 }

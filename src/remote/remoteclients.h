@@ -44,9 +44,18 @@ public:
     static constexpr int PingMs = 5000;
     static constexpr int IdleMs = 20000;
 
+    // The operator's answers to an audience's page that asked for control:
+    // allowed, it is sent the token and becomes an operator's page.
+    void grant(quint64 request);
+    void refuseRequest(quint64 request);
+
 signals:
     // An operator's page gave a command; whether it acts is for the command entry.
     void commandReceived(Command command);
+    // An audience's page asks for control; `from` is its address.
+    void pairingAsked(quint64 request, const QString &from);
+    // A request is answered, or its page has gone.
+    void requestGone(quint64 request);
 
 private:
     enum class Role : quint8 { Waiting, Operator, Audience };
@@ -55,17 +64,20 @@ private:
         Role role = Role::Waiting;
         qint64 arrivedMs = 0;
         qint64 heardMs = 0;
+        quint64 request = 0; // an audience's page's request for control, once asked
     };
     void onMessage(QWebSocket *socket, const QString &message);
     void letIn(QWebSocket *socket, const QString &message);
     void refuse(QWebSocket *socket, const char *why);
     void drop(QWebSocket *socket);
+    QWebSocket *asking(quint64 request) const;
     void checkIdle();
     void note(const QString &text);
 
     Settings m_settings;
     QHash<QWebSocket *, Client> m_clients;
     QByteArray m_document;
+    quint64 m_lastRequest = 0;
     WrongTokens m_wrongTokens;
     QElapsedTimer m_clock;
     QTimer m_pings;

@@ -4,16 +4,21 @@
 #include "mainwindow/frmtimer.h"
 #include "network/offered.h"
 #include "network/payload.h"
+#include "remote/remoteaddresses.h"
 #include "remote/remoteserver.h"
+#include "remote/remotetoken.h"
+#include "remote/viewcode.h"
 
 std::unique_ptr<RemoteLink> RemoteLink::create(const RemoteOptions &options, QString *error)
 {
     if (!options.enabled)
         return nullptr;
     std::unique_ptr<RemoteLink> link(new RemoteLink);
+    link->m_options = options;
     link->m_server = std::make_unique<RemoteServer>(options);
     if (!link->m_server->start(error))
         return nullptr;
+    link->m_port = link->m_server->listeningPort();
     return link;
 }
 
@@ -32,6 +37,23 @@ void RemoteLink::attach(frmTimer &window)
     QObject::connect(clients, &RemoteClients::commandReceived, &window, &frmTimer::perform);
     m_heartbeat.start(HeartbeatMs);
     publish(window);
+    new ViewCode(window, viewAddress(addresses().constFirst())); // the window owns it
+}
+
+QList<QHostAddress> RemoteLink::addresses() const
+{
+    return RemoteAddresses::reachable(m_options.bind);
+}
+
+QString RemoteLink::operatorAddress(const QHostAddress &host) const
+{
+    return RemoteAddresses::operatorAddress(host, m_port, m_server->isSecure(), m_options.token);
+}
+
+QString RemoteLink::viewAddress(const QHostAddress &host) const
+{
+    const QByteArray token = m_options.viewOpen ? QByteArray() : RemoteToken::viewToken(m_options.token);
+    return RemoteAddresses::viewAddress(host, m_port, m_server->isSecure(), token);
 }
 
 void RemoteLink::publish(frmTimer &window)

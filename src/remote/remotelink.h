@@ -3,6 +3,7 @@
 
 #include "remote/remoteoptions.h"
 
+#include <QHostAddress>
 #include <QTimer>
 
 #include <memory>
@@ -25,12 +26,20 @@ public:
     void attach(frmTimer &window);
     RemoteServer &server() { return *m_server; }
 
+    // The machine's addresses phones can reach, and the two pages' addresses
+    // (with their tokens after '#') on one of them.
+    QList<QHostAddress> addresses() const;
+    QString operatorAddress(const QHostAddress &host) const;
+    QString viewAddress(const QHostAddress &host) const;
+
     static constexpr int HeartbeatMs = 1000;
 
 private:
     RemoteLink() = default;
     void publish(frmTimer &window);
 
+    RemoteOptions m_options;
+    quint16 m_port = 0; // as listened on
     std::unique_ptr<RemoteServer> m_server;
     QTimer m_heartbeat;
 };

@@ -51,6 +51,8 @@ private slots:
     void foreignSocketsAreClosed_data();
     void foreignSocketsAreClosed();
     void atMostSixtyFourClients();
+    void allowedAudiencePageCommands();
+    void refusedAudiencePageStillWatches();
 
 private:
     void startServer(bool viewOpen = false);
@@ -267,6 +269,49 @@ void TestRemoteServer::atMostSixtyFourClients()
     QTRY_COMPARE(m_server->clients().count(), RemoteChecks::MaxClients - 1);
     const auto next = open(Token);
     QVERIFY(next->documents.wait(5000));
+}
+
+void TestRemoteServer::allowedAudiencePageCommands()
+{
+    // A phone that scanned the audience's code asks; the operator allows it.
+    QSignalSpy asked(&m_server->clients(), &RemoteClients::pairingAsked);
+    QSignalSpy gone(&m_server->clients(), &RemoteClients::requestGone);
+    QSignalSpy commands(&m_server->clients(), &RemoteClients::commandReceived);
+    const auto page = open(RemoteToken::viewToken(Token));
+    QVERIFY(page->documents.wait(5000));
+    page->socket.sendTextMessage(QStringLiteral("pair"));
+    QTRY_COMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().at(1).toString(), QStringLiteral("127.0.0.1"));
+    page->socket.sendTextMessage(QStringLiteral("pair")); // asked once only
+    const quint64 request = asked.first().first().toULongLong();
+    m_server->clients().grant(request);
+    QTRY_COMPARE(page->documents.size(), 2);
+    QCOMPARE(page->documents.last().first().toString(), QStringLiteral("grant ") + QString::fromLatin1(Token));
+    QCOMPARE(gone.size(), 1);
+    QCOMPARE(asked.size(), 1);
+    page->socket.sendTextMessage(QStringLiteral("start"));
+    QTRY_COMPARE(commands.size(), 1);
+    QVERIFY(page->closed.isEmpty());
+}
+
+void TestRemoteServer::refusedAudiencePageStillWatches()
+{
+    QSignalSpy asked(&m_server->clients(), &RemoteClients::pairingAsked);
+    QSignalSpy commands(&m_server->clients(), &RemoteClients::commandReceived);
+    const auto page = open(RemoteToken::viewToken(Token));
+    QVERIFY(page->documents.wait(5000));
+    page->socket.sendTextMessage(QStringLiteral("pair"));
+    QTRY_COMPARE(asked.size(), 1);
+    m_server->clients().refuseRequest(asked.first().first().toULongLong());
+    // An answer given twice, or to no request, grants nothing.
+    m_server->clients().grant(asked.first().first().toULongLong());
+    m_server->clients().grant(0);
+    m_server->clients().send(R"({"v":3,"after":1})");
+    QTRY_COMPARE(page->documents.size(), 2);
+    QCOMPARE(page->documents.last().first().toString(), QStringLiteral(R"({"v":3,"after":1})"));
+    page->socket.sendTextMessage(QStringLiteral("start"));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->closed.isEmpty(), 5000);
+    QVERIFY(commands.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRemoteServer)

@@ -46,7 +46,8 @@ const Board = (() => {
   }
 
   // handlers: hello() gives the first message (the token), document(doc),
-  // state(name) with "connected", "lost" or "refused".
+  // state(name) with "connected", "lost" or "refused", and granted(token)
+  // when the operator allowed this page control.
   function connect(handlers) {
     const scheme = location.protocol === "https:" ? "wss://" : "ws://";
     let socket = null;
@@ -66,6 +67,10 @@ const Board = (() => {
       socket = new WebSocket(scheme + location.host + "/socket");
       socket.onopen = () => socket.send(handlers.hello());
       socket.onmessage = (event) => {
+        if (typeof event.data === "string" && event.data.startsWith("grant ")) {
+          if (handlers.granted) handlers.granted(event.data.slice(6));
+          return;
+        }
         const doc = read(event.data);
         if (!doc) return;
         lastHeard = Date.now();
