@@ -74,9 +74,12 @@ void RemoteClients::onMessage(QWebSocket *socket, const QString &message)
     found->heardMs = m_clock.elapsed();
     if (found->role == Role::Waiting)
         return letIn(socket, message);
-    if (found->role == Role::Audience && message == QLatin1String("pair") && found->request == 0) {
-        found->request = ++m_lastRequest;
-        emit pairingAsked(found->request, socket->peerAddress().toString());
+    // Asking for control again, or once allowed, is no fault of the page's.
+    if (message == QLatin1String("pair")) {
+        if (found->role == Role::Audience && found->request == 0) {
+            found->request = ++m_lastRequest;
+            emit pairingAsked(found->request, socket->peerAddress().toString());
+        }
         return;
     }
     const std::optional<Command> command = RemoteChecks::readCommand(message);

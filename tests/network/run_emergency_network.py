@@ -168,8 +168,8 @@ def run(checks, program, root, procs, tool):
                  shows_stop(lead, follower_frame) and shows_stop(lead, leader_screen.fresh()),
                  describe(reader.state(follower_frame)))
     lines = listener.lines()
-    checks.check(group, "the leader publishes the stop as a field of its version 2 document",
-                 any('"emergency":true' in line and '"v":2' in line for line in lines[-6:]),
+    checks.check(group, "the leader publishes the stop as a field of its version 3 document",
+                 any('"emergency":true' in line and '"v":3' in line for line in lines[-6:]),
                  "; ".join(lines[-3:]))
     time.sleep(2.0)
     pips = pips_heard(heard, pressed)
@@ -214,12 +214,12 @@ def run(checks, program, root, procs, tool):
     group = "another version"
     time.sleep(1.5)
     before = follower_screen.state_now()
-    broker.publish("scoreboard", b'{"number":"  7","v":3}', topic="scoreboard")
+    broker.publish("scoreboard", b'{"number":"  7","v":4}', topic="scoreboard")
     noted = wait_for(lambda: version_note_shown(follower_screen.fresh()), 3)
-    checks.check(group, "a scoreboard of version 3 brings a note across the follower's screen",
+    checks.check(group, "a scoreboard of version 4 brings a note across the follower's screen",
                  noted is not None)
     with open(os.path.join(root, "follower.log"), errors="replace") as f:
-        logged = [line for line in f if "scoreboard version 3" in line]
+        logged = [line for line in f if "scoreboard version 4" in line]
     checks.check(group, "and one line in its log", len(logged) == 1, "%d lines" % len(logged))
     keys.press("s")  # the leader publishes its own version again
     gone = wait_for(lambda: not version_note_shown(follower_screen.fresh())

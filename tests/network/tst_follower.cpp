@@ -61,7 +61,7 @@ void TestFollower::showsTheLeadersPicture()
     QVERIFY(screen.w().FraDatos->isHidden());
     // A refused payload changes nothing.
     const QString before = screen.screen();
-    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"v":2})");
+    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"v":3})");
     follower.onMessage(topic(Payload::Topic::Command), "start");
     QCoreApplication::sendPostedEvents();
     QCOMPARE(screen.screen(), before);
@@ -176,11 +176,11 @@ void TestFollower::saysSoOfAnotherVersion()
     QCOMPARE(screen.w().otherVersionNote(), QString());
 
     // Said once in the log, and on the screen for as long as it lasts.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("scoreboard version 3 but this screen reads version 2"));
-    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  7","v":3})");
-    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  6","v":3})");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("scoreboard version 4 but this screen reads version 3"));
+    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  7","v":4})");
+    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  6","v":4})");
     QCOMPARE(spy.count(), 1);
-    QVERIFY(screen.w().otherVersionNote().contains(QLatin1String("version 3")));
+    QVERIFY(screen.w().otherVersionNote().contains(QLatin1String("version 4")));
     QVERIFY(screen.w().emergencyWord() == nullptr);
     QCOMPARE(screen.screen(), idle); // nothing guessed from it
 

@@ -103,11 +103,12 @@ void TestRemoteConsole::addresses_data()
     QTest::addColumn<bool>("secure");
     QTest::addColumn<QString>("operatorAddress");
     QTest::addColumn<QString>("viewAddress");
-    QTest::newRow("plain") << "192.168.1.5" << QByteArray("vvvv") << false << "http://192.168.1.5:8080/#" + Token
+    const QString token = QString::fromLatin1(Token);
+    QTest::newRow("plain") << "192.168.1.5" << QByteArray("vvvv") << false << "http://192.168.1.5:8080/#" + token
                            << "http://192.168.1.5:8080/view#vvvv";
-    QTest::newRow("open view") << "10.0.0.2" << QByteArray() << false << "http://10.0.0.2:8080/#" + Token
+    QTest::newRow("open view") << "10.0.0.2" << QByteArray() << false << "http://10.0.0.2:8080/#" + token
                                << "http://10.0.0.2:8080/view";
-    QTest::newRow("TLS, IPv6") << "fe80::1" << QByteArray("vvvv") << true << "https://[fe80::1]:8080/#" + Token
+    QTest::newRow("TLS, IPv6") << "fe80::1" << QByteArray("vvvv") << true << "https://[fe80::1]:8080/#" + token
                                << "https://[fe80::1]:8080/view#vvvv";
 }
 
@@ -137,7 +138,8 @@ void TestRemoteConsole::consoleShowsTheOperatorsAddress()
     QCOMPARE(panel.shownAddress(), expected);
     const auto labels = panel.findChildren<QLabel *>();
     const bool coded = std::any_of(labels.begin(), labels.end(), [&](QLabel *label) {
-        return !label->pixmap().isNull() && label->pixmap().toImage() == qrImage(expected.toUtf8(), 4);
+        return !label->pixmap().isNull()
+               && label->pixmap().toImage().convertToFormat(QImage::Format_Grayscale8) == qrImage(expected.toUtf8(), 4);
     });
     QVERIFY(coded);
     QCOMPARE(panel.waitingRequests(), 0);
