@@ -277,12 +277,12 @@ def run(checks, program, root, procs):
                          abs(where[0] - ours[0]) < 0.03 and abs(where[1] - ours[1]) < 0.03,
                          "page %.3f,%.3f; scoreboard %.3f,%.3f" % (where + ours))
     save_png(board.env, os.path.join(root, "scoreboard.png"))
-    phone.tap("finish")
     if pictures:
         viewer.resize(1024, 768, mobile=False)
         time.sleep(0.5)
         viewer.picture(os.path.join(pictures, "remote-view.png"))
         phone.picture(os.path.join(pictures, "remote-phone.png"))
+    phone.tap("finish")
 
     group = "restart"
     board.close()
