@@ -51,13 +51,13 @@ def view_token(token):
 
 
 class Browser:
-    def __init__(self, root, name, size=PHONE):
+    def __init__(self, root, name, size=PHONE, extra=()):
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
                     "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                     "--disable-backgrounding-occluded-windows",
-                    "--user-data-dir=" + os.path.join(root, "chromium-" + name)):
+                    "--user-data-dir=" + os.path.join(root, "chromium-" + name), *extra):
             options.add_argument(arg)
         self.driver = webdriver.Chrome(service=Service(DRIVER, log_path=os.path.join(
             root, "chromedriver-%s.log" % name)), options=options)

@@ -12,13 +12,16 @@ a command not offered do nothing, a wrong or missing token gets a refusal
 only, twenty pages at once all follow, and a page reconnects by itself when
 the program restarts with the same token file. The audience's page at
 1920x1080 and 1024x768 against the scoreboard's picture (lamp, colour,
-digits, where the lamp stands).
+digits, where the lamp stands). Last, the pages over HTTPS and WSS with a
+certificate made for the test.
 
 Usage: run_remote.py PATH-TO-TARVELON [--keep] [--pictures FOLDER]"""
 
 import os
+import subprocess
 import sys
 import time
+import urllib.request
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -88,16 +91,19 @@ def page_matches(page, board):
 
 def check_follows(checks, group, phone, board, seconds):
     """For `seconds`: every look at the scoreboard is matched by the page
-    within 1 s (lamp and number colour); the page's number is the
-    scoreboard's once both rest on it."""
+    within 1 s either side (lamp and number colour): the page read just
+    before the look, or one of its reads in the second after it. (A look
+    takes a while; the page may have moved on by the time it is back.)"""
     looks, late = 0, []
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
+        before = phone.read()
+        read_at = time.monotonic()
         shown = board.shown()
-        at = time.monotonic()
         looks += 1
-        if not wait_for(lambda: page_matches(phone.read(), shown), 1.0, pause=0.05):
-            late.append("%s at %.1f s" % (shown[:2], at - deadline + seconds))
+        matched = time.monotonic() - read_at <= 1.0 and page_matches(before, shown)
+        if not matched and not wait_for(lambda: page_matches(phone.read(), shown), 1.0, pause=0.05):
+            late.append("%s at %.1f s" % (shown[:2], time.monotonic() - deadline + seconds))
         time.sleep(0.2)
     return checks.check(group, "the miniature shows the scoreboard's lamp and number colour within 1 s of "
                         "each of %d looks" % looks, looks >= 5 and not late, "; ".join(late[:4]))
@@ -201,11 +207,14 @@ def run(checks, program, root, procs):
     checks.check(group, "Finish on the phone ends the end: the centre banner shows", over)
     check_buttons(checks, group, phone, IDLE, "once the end is over")
     checks.check(group, "the page's banner shows as well", wait_for(lambda: phone.read()["banner"], 2))
+    time.sleep(1.5)  # the end's last beep is heard before the tap
     since = time.monotonic()
     phone.tap("pickup")
-    picked = wait_for(lambda: len(tones_since(heard, since, "beep")) >= 3, 4)
-    checks.check(group, "Pick up on the phone sounds the three beeps", picked,
-                 "%s" % tones_since(heard, since, "beep"), sound=True)
+    # Its three beeps take a second; the recording is read once it holds 3 s more.
+    wait_for(lambda: heard.origin is not None and heard.origin + heard.now_seconds() >= since + 3.0, 8)
+    picked = [t for t in tones_since(heard, since, "beep") if t.start <= since + 3.0]
+    checks.check(group, "Pick up on the phone sounds the three beeps", len(picked) == 3,
+                 "%s" % picked, sound=True)
     heard.stop()
 
     group = "refused"
@@ -230,13 +239,15 @@ def run(checks, program, root, procs):
                  "%d of 19 more" % sum(joined))
     phone.driver.switch_to.window(tabs[-1])
     phone.tap("start")
+    # The preparation's count is yellow; the idle one was red.
+    started = wait_for(lambda: board.shown()[1] == "yellow", 3)
     lagging = []
     for tab in [first] + tabs:
         phone.driver.switch_to.window(tab)
         if not wait_for(lambda: phone.read()["enabled"] == RUNNING, 3):
             lagging.append(tab)
     checks.check(group, "a tap on one of them starts the end and all twenty show it",
-                 not lagging and board.shown()[0] == ("red",), "%d pages behind" % len(lagging))
+                 started and not lagging, "%d pages behind" % len(lagging))
     for tab in tabs:
         phone.driver.switch_to.window(tab)
         phone.driver.close()
@@ -301,6 +312,38 @@ def run(checks, program, root, procs):
     viewer.close()
     phone.close()
     board.close()
+    check_tls(checks, program, root, procs, sound.env, work, token_file)
+
+
+def check_tls(checks, program, root, procs, env, work, token_file):
+    """--remote-cert and --remote-key: the same pages over HTTPS and WSS, and
+    nothing for plain HTTP. The program runs on Qt's offscreen platform here:
+    only its pages are looked at."""
+    group = "TLS"
+    cert, key = os.path.join(root, "cert.pem"), os.path.join(root, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                   check=True, capture_output=True)
+    port = free_port()
+    app = procs.start("tarvelon-tls", [program, "-platform", "offscreen", "--remote", str(port),
+                                       "--remote-bind", "127.0.0.1", "--remote-token-file", token_file,
+                                       "--remote-cert", cert, "--remote-key", key], env, cwd=work)
+    wait_for(lambda: listening(port), 15, "the TLS pages' port")
+    try:
+        urllib.request.urlopen("http://127.0.0.1:%d/" % port, timeout=3).read()
+        plain = True
+    except Exception:
+        plain = False
+    checks.check(group, "plain HTTP gets no page from a TLS port", not plain)
+    secure = Browser(root, "tls", extra=("--ignore-certificate-errors",))
+    secure.open("https://127.0.0.1:%d/#%s" % (port, TOKEN))
+    connected = wait_for(lambda: secure.read()["state"] == "Connected", 10)
+    page = secure.read()
+    checks.check(group, "the operator's page loads over HTTPS and connects over WSS",
+                 connected and page["number"] == "120" and page["enabled"] == [],
+                 "state %r, number %r (the terms window keeps every command)" % (page["state"], page["number"]))
+    secure.close()
+    procs.stop(app)
 
 
 def main(argv):
