@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The remote pages (--remote): a tap on the operator's page to the
-scoreboard's screen, and the scoreboard's CPU with twenty pages open against
-none. The benchmark build counts a long shooting period; the browser's side
+scoreboard's screen, the audience's page's drawing of each new count against
+the scoreboard's screen, and the scoreboard's CPU with twenty pages open
+against none. The benchmark build counts a long shooting period; the browser's side
 (bench/remotepages.py) runs under Debian's own Python. A tap that continues a
 paused end lights the green lamp again at once: the first change the screen
 watcher sees on the lamp after the tap is its effect."""
@@ -47,7 +48,7 @@ def _cpu_with_pages(children, env, scratch, proc, url, seconds):
     return figures
 
 
-def _taps(children, env, scratch, url, count, watch):
+def _taps(children, env, scratch, url, count):
     helper = _helper(children, env, scratch, "taps", url, count)
     taps = [float(line.split()[1]) for line in helper.stdout.read().decode().splitlines()
             if line.startswith("T ")]
@@ -55,7 +56,40 @@ def _taps(children, env, scratch, url, count, watch):
     return taps
 
 
-def measure(children, env, tools, scratch, width, height, taps, cpu_seconds):
+def _number(width, height):
+    """Where the count is drawn."""
+    return screenwatch.Rect(width * 7230 // 15360, height * 1080 // 11520, width // 2, height * 2 // 3)
+
+
+def _view_drawn(children, env, scratch, port, seconds):
+    """When the audience's page drew each change while it ran (monotonic ms)."""
+    helper = _helper(children, env, scratch, "view", "http://127.0.0.1:%d/view" % port, seconds)
+    drawn = sorted(float(line.split()[1]) for line in helper.stdout.read().decode().splitlines()
+                   if line.startswith("D "))
+    children.stop(helper)
+    return drawn
+
+
+def _view_lags(drawn, watch, width, height):
+    """Each count the scoreboard showed while the page ran, against the page's
+    drawing of it: the nearest drawing within half a second either side (the
+    page may draw before the scoreboard's own picture reaches the screen)."""
+    if not drawn:
+        return [], 0
+    rect, changes, last = _number(width, height), [], None
+    for t, area in zip(watch.times, watch.areas):
+        if drawn[0] - 500 <= t <= drawn[-1] + 500 and rect.meets(*area) and (last is None or t - last > 500):
+            changes.append(t)
+            last = t
+    lags = []
+    for c in changes:
+        near = [d - c for d in drawn if abs(d - c) <= 500]
+        if near:
+            lags.append(min(near, key=abs))
+    return lags, len(changes) - len(lags)
+
+
+def measure(children, env, tools, scratch, width, height, taps, cpu_seconds, view_seconds):
     """Returns {key: (value, unit)}."""
     token_file = os.path.join(scratch, "remote-token")
     with open(os.open(token_file, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
@@ -66,7 +100,8 @@ def measure(children, env, tools, scratch, width, height, taps, cpu_seconds):
     watch = screenwatch.Watch(children, desk, tools.watcher, os.path.join(scratch, "remote.damage"))
     path = os.path.join(scratch, "remote.trace")
     proc = children.start("remote-scoreboard", [tools.traced, "--remote", str(port), "--remote-bind",
-                                                 "127.0.0.1", "--remote-token-file", token_file],
+                                                 "127.0.0.1", "--remote-token-file", token_file,
+                                                 "--remote-view-open"],
                           dict(desk, TARVELON_TRACE=path), cwd=tools.appdir)
     op = realprocess.BenchOperator(desk, width, height, tools.bench)
     if not op.shows(realprocess.RED, 20000):
@@ -76,7 +111,8 @@ def measure(children, env, tools, scratch, width, height, taps, cpu_seconds):
     op.start_end()
     time.sleep(2)  # past the one-second preparation: the green lamp is lit
     figures = _cpu_with_pages(children, desk, scratch, proc, url, cpu_seconds)
-    tapped = _taps(children, desk, scratch, url, taps, watch)
+    tapped = _taps(children, desk, scratch, url, taps)
+    drawn = _view_drawn(children, desk, scratch, port, view_seconds)
     watch.stop()
     children.stop(proc)
     rect = _lamp(width, height)
@@ -85,4 +121,8 @@ def measure(children, env, tools, scratch, width, height, taps, cpu_seconds):
     figures.update(screenwatch.summary("remote.tap", lags))
     figures["remote.tap.count"] = (len(lags), "taps")
     figures["remote.tap.missed"] = (sum(1 for c in changed if c is None), "taps")
+    view_lags, unmatched = _view_lags(drawn, watch, width, height)
+    figures.update(screenwatch.summary("remote.view", view_lags))
+    figures["remote.view.count"] = (len(view_lags), "changes")
+    figures["remote.view.missed"] = (unmatched, "changes")
     return figures

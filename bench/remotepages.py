@@ -8,6 +8,9 @@ chromium, headless.
       On the operator's page at a phone's viewport, COUNT times: Pause, and
       once the page says the end is paused, Pause again to continue; prints
       "T <ms>" with CLOCK_MONOTONIC just before each continuing tap.
+  remotepages.py view URL SECONDS SCRATCH
+      The audience's page at 1024x768 for SECONDS; prints "D <ms>" with
+      CLOCK_MONOTONIC for each change the page drew.
   remotepages.py pages URL COUNT SCRATCH
       COUNT operator's pages open at once, in tabs; prints "READY" once all
       are connected and keeps them open until its standard input closes."""
@@ -48,14 +51,26 @@ def pages(browser, url, count):
     sys.stdin.read()
 
 
+def view(browser, seconds):
+    # The page tells when it drew by the wall clock; read against the monotonic one here.
+    browser.resize(1024, 768, mobile=False)
+    time.sleep(seconds)
+    offset = time.monotonic() * 1000 - time.time() * 1000
+    for stamp in browser.driver.execute_script("return window.drawnTimes();"):
+        print("D %.3f" % (stamp + offset), flush=True)
+
+
 def main(argv):
     mode, url, count, scratch = argv[1], argv[2], int(argv[3]), argv[4]
     browser = Browser(scratch, "bench-" + mode)
     try:
         browser.open(url)
-        wait_for(lambda: browser.read()["state"] == "Connected", 15, "the page's connection")
+        wait_for(lambda: browser.read()["state"] == "Connected" or not browser.read()["gone"], 15,
+                 "the page's connection")
         if mode == "taps":
             taps(browser, count)
+        elif mode == "view":
+            view(browser, count)
         else:
             pages(browser, url, count)
     finally:

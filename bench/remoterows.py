@@ -2,6 +2,7 @@
 """The table's rows for the remote pages (bench/remote.py)."""
 
 TAP_P99_MS = 50
+VIEW_P99_MS = 50
 CPU_APART = 0.05  # % of a core
 
 
@@ -15,6 +16,11 @@ def remote_rows(f, fig, fmt, joined):
          joined(f, ["remote.tap.p50", "remote.tap.p99", "remote.tap.max"]), "ms",
          "p99 <= %d" % TAP_P99_MS,
          fig(f, "remote.tap.p99") <= TAP_P99_MS and fig(f, "remote.tap.missed") == 0),
+        ("The audience's page (1024x768, loopback, %s counts) drawing each count against the "
+         "scoreboard's screen showing it, p50 / p99 / max" % fmt(fig(f, "remote.view.count")),
+         joined(f, ["remote.view.p50", "remote.view.p99", "remote.view.max"]), "ms",
+         "p99 <= %d" % VIEW_P99_MS,
+         fig(f, "remote.view.p99") <= VIEW_P99_MS and fig(f, "remote.view.missed") == 0),
         ("The scoreboard's CPU during an end with %d operator's pages open / with none" % 20,
          joined(f, ["remote.cpu.twenty", "remote.cpu.none"]), "% of a core",
          "apart <= %s" % CPU_APART, abs(apart) <= CPU_APART),

@@ -52,12 +52,15 @@ const Board = (() => {
     const scheme = location.protocol === "https:" ? "wss://" : "ws://";
     let socket = null;
     let lastHeard = Date.now();
+    let lastText = "";
     let refused = false;
     let shownState = "";
 
     function show(state) {
       if (state === shownState) return;
       shownState = state;
+      // Back from a break, the next document is drawn whatever it holds.
+      if (state !== "connected") lastText = "";
       element("gone").hidden = state === "connected";
       element("gone").textContent = state === "refused" ? "Refused" : "No connection";
       handlers.state(state);
@@ -74,8 +77,11 @@ const Board = (() => {
         const doc = read(event.data);
         if (!doc) return;
         lastHeard = Date.now();
-        draw(doc);
         show("connected");
+        // The scoreboard sends its document again each second: only a change is drawn.
+        if (event.data === lastText) return;
+        lastText = event.data;
+        draw(doc);
         handlers.document(doc);
       };
       socket.onclose = (event) => {

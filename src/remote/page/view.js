@@ -4,11 +4,18 @@
 
 (() => {
   const ask = document.getElementById("ask");
+  const drawn = [];
+  window.drawnTimes = () => drawn.slice();
   const link = Board.connect({
     hello: () => Board.token() || "view",
     document() {
-      // When the page drew its last document, for the benchmark's timing.
-      requestAnimationFrame(() => { document.body.dataset.drawn = String(performance.timeOrigin + performance.now()); });
+      // When the page drew each change (ms since the epoch), the last few
+      // hundred, for the benchmark's timing.
+      requestAnimationFrame(() => {
+        drawn.push(performance.timeOrigin + performance.now());
+        if (drawn.length > 500) drawn.shift();
+        document.body.dataset.drawn = String(drawn[drawn.length - 1]);
+      });
     },
     state() {},
     // Allowed by the operator in the console: this phone becomes an operator's page.
