@@ -12,7 +12,9 @@ a command not offered do nothing, a wrong or missing token gets a refusal
 only, twenty pages at once all follow, and a page reconnects by itself when
 the program restarts with the same token file. The audience's page at
 1920x1080 and 1024x768 against the scoreboard's picture (lamp, colour,
-digits, where the lamp stands). Last, the pages over HTTPS and WSS with a
+digits, where the lamp stands). Then a phone that scanned the audience's
+page's code asks for control and gets it when the operator clicks Allow on
+the console's Remote page. Last, the pages over HTTPS and WSS with a
 certificate made for the test.
 
 Usage: run_remote.py PATH-TO-TARVELON [--keep] [--pictures FOLDER]"""
@@ -36,7 +38,8 @@ from cornerreader import read  # noqa: E402
 from frame import grab, save_png  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from panel import configure  # noqa: E402
-from realparts import SoundServer, free_port, listening, wait_for  # noqa: E402
+from realparts import Monitor, SoundServer, free_port, listening, wait_for  # noqa: E402
+from run_makeup import click_words  # noqa: E402
 from run_network import drive, private_folders  # noqa: E402
 from scoreboard import colour_counts, dominant, lit_lamps  # noqa: E402
 from session import Session  # noqa: E402
@@ -312,7 +315,37 @@ def run(checks, program, root, procs):
     viewer.close()
     phone.close()
     board.close()
+    check_pairing(checks, program, root, procs, sound.env, work, token_file)
     check_tls(checks, program, root, procs, sound.env, work, token_file)
+
+
+def check_pairing(checks, program, root, procs, env, work, token_file):
+    """The audience's code gives no control; asking for it on the phone and
+    Allow on the console's Remote page (on a screen of its own) does."""
+    group = "pairing"
+    board_screen, desk = Monitor("BOARD", 1024, 768, 0, 0), Monitor("DESK", 1024, 768, 1024, 0)
+    port = free_port()
+    session = Session(procs, env, program, work, board_screen.width, board_screen.height, slow=True,
+                      options=["--console", "--screen", board_screen.name, "--remote", str(port),
+                               "--remote-bind", "127.0.0.1", "--remote-token-file", token_file],
+                      monitors=(board_screen, desk))
+    session.accept_terms(checks, group)
+    wait_for(lambda: not session.op.windows(TERMS_TITLE), 10)
+    console = session.op.wait_window("Tarvelon console", 5)
+    phone = Browser(root, "pairing")
+    phone.open("http://127.0.0.1:%d/view#%s" % (port, view_token(TOKEN)))
+    wait_for(lambda: not phone.read()["gone"], 10, "the audience's page")
+    checks.check(group, "the audience's page offers no command", phone.read()["enabled"] == [])
+    phone.tap("ask")
+    click_words(session, console, "Remote", checks, group)
+    click_words(session, console, "Allow", checks, group)
+    allowed = wait_for(lambda: phone.driver.current_url.endswith("/#" + TOKEN)
+                       and phone.read()["state"] == "Connected", 10)
+    checks.check(group, "Allow on the console turns the phone's page into the operator's",
+                 allowed and phone.read()["enabled"] == IDLE,
+                 "at %s, enabled %s" % (phone.driver.current_url.split("#")[0], phone.read()["enabled"]))
+    phone.close()
+    session.close()
 
 
 def check_tls(checks, program, root, procs, env, work, token_file):
