@@ -11,7 +11,8 @@ constexpr quint16 TlsPort = 8883;
 
 bool isHallName(const QString &hall)
 {
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    // Anchored at the very end: '$' would let a final newline through.
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,64}")));
     return name.match(hall).hasMatch();
 }
 

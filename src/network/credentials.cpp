@@ -16,9 +16,10 @@ std::optional<Credentials> Credentials::parse(const QByteArray &text, QString *e
             continue;
         const qsizetype eq = line.indexOf('=');
         const QByteArray key = line.left(eq).trimmed();
-        const QString value = QString::fromUtf8(line.mid(eq + 1));
+        // Blanks around '=' are layout, as in "password = secret".
+        const QString value = QString::fromUtf8(line.mid(eq + 1)).trimmed();
         if (eq > 0 && key == "user" && found.user.isEmpty())
-            found.user = value.trimmed();
+            found.user = value;
         else if (eq > 0 && key == "password" && !hasPassword) {
             found.password = value;
             hasPassword = true;

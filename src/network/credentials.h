@@ -18,7 +18,8 @@ struct Credentials
     // From `file` when one is given, else from the environment (which may hold
     // none: an anonymous connection). nullopt with the reason in `error`.
     static std::optional<Credentials> load(const QString &file, QString *error);
-    // The file's text: "user=NAME" and "password=SECRET" lines; blank lines
-    // and lines starting with '#' are skipped.
+    // The file's text: "user=NAME" and "password=SECRET" lines, blanks around
+    // '=' and at the ends of a line ignored (so a password cannot begin or end
+    // with one); blank lines and lines starting with '#' are skipped.
     static std::optional<Credentials> parse(const QByteArray &text, QString *error);
 };

@@ -4,6 +4,7 @@
 #include <QDebug>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -72,10 +73,16 @@ void Leader::onConnectedChanged(bool connected)
         publishScoreboard(m_current());
 }
 
-void Leader::onMessage(const QByteArray &topic, const QByteArray &payload)
+void Leader::onMessage(const QByteArray &topic, const QByteArray &payload, bool retained)
 {
     if (topic != m_address.topic(Payload::nameOf(Payload::Topic::Command)))
         return;
+    // A retained command was sent some time ago, not now: acted on, it would
+    // start or pause an end on every reconnect.
+    if (retained) {
+        logRetained(payload);
+        return;
+    }
     const Payload::Received received = Payload::parse(Payload::Topic::Command, payload);
     if (const auto *command = std::get_if<Command>(&received)) {
         emit commandReceived(*command);
@@ -94,4 +101,15 @@ void Leader::logRefused(const QByteArray &payload)
                          << payload.left(16).toPercentEncoding(" ");
     m_refusedSinceLog = 0;
     m_refusalLog.start();
+}
+
+void Leader::logRetained(const QByteArray &payload)
+{
+    if (std::exchange(m_retainedLogged, true))
+        return;
+    const QByteArray topic = m_address.topic(Payload::nameOf(Payload::Topic::Command));
+    qWarning().noquote() << "ignored a retained remote command, which the broker keeps and sends on every"
+                         << "reconnect; it began" << payload.left(16).toPercentEncoding(" ")
+                         << "- send commands without \"retain\", and clear this one with: mosquitto_pub -r -n -t"
+                         << topic;
 }

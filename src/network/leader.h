@@ -40,8 +40,9 @@ signals:
 
 private:
     void onConnectedChanged(bool connected);
-    void onMessage(const QByteArray &topic, const QByteArray &payload);
+    void onMessage(const QByteArray &topic, const QByteArray &payload, bool retained);
     void logRefused(const QByteArray &payload);
+    void logRetained(const QByteArray &payload);
 
     BrokerAddress m_address;
     std::function<VisibleScoreboard()> m_current;
@@ -49,4 +50,5 @@ private:
     MqttLink m_link;
     QElapsedTimer m_refusalLog;
     int m_refusedSinceLog = 0;
+    bool m_retainedLogged = false;
 };

@@ -38,7 +38,7 @@ public:
 
     // Checks what can be checked before connecting (the TLS files); empty when fine.
     QString prepare();
-    // Starts the network thread.
+    // Starts the network thread; says first when a password would go in clear.
     void start();
     // Queues a message; false (and nothing queued) while not connected.
     bool publish(const QByteArray &topic, const QByteArray &payload, int qos, bool retain);
@@ -46,7 +46,8 @@ public:
 
 signals:
     void connectedChanged(bool connected);
-    void messageReceived(const QByteArray &topic, const QByteArray &payload);
+    // `retained`: the broker kept it from before this connection, not sent now.
+    void messageReceived(const QByteArray &topic, const QByteArray &payload, bool retained);
     // Something worth a line in the log: a refused connection, a lost one.
     void problem(const QString &text);
 

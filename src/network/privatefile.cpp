@@ -16,7 +16,10 @@ constexpr qint64 MaxFileSize = 4096;
 
 std::optional<QByteArray> readPrivateFile(const QString &path, const QString &what, QString *error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Opened without blocking: a FIFO would otherwise hold the start until
+    // someone writes to it.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         *error = QStringLiteral("cannot open the %1 %2: %3").arg(what, path, qt_error_string(errno));
         return std::nullopt;

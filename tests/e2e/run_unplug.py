@@ -139,14 +139,17 @@ def unplugged_end(procs, env, args, checks, recorder):
 
 def check_beeps(recorder, checks, started, app):
     group = "no tick lost"
-    beeps = [t for t in recorder.tones() if t.start >= started and t.kind == "beep"]
+    heard = [t for t in recorder.tones() if t.start >= started]
+    beeps = [t for t in heard if t.kind == "beep"]
     first = beeps[0].start if beeps else None
     apart = [b.start - first for b in beeps] if beeps else []
+    # Every tone is named, not only the beeps, so a failure tells a lost
+    # sound from one heard out of shape.
     checks.check(group, "the preparation's two beeps, then the shooting's one %d ticks later"
                  % PREPARATION,
                  len(beeps) == 3 and abs(apart[1] - 0.5) <= 0.1
                  and abs(apart[2] - PREPARATION) <= 0.1,
-                 "heard %s" % beeps, sound=True)
+                 "heard %s after the key at %.3f" % (heard, started), sound=True)
     checks.check(group, "the program is still running", app.poll() is None)
 
 

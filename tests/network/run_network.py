@@ -3,7 +3,8 @@
 """Several screens through a real broker: a mosquitto of the test's own on a
 free port, with the club's access list from docs/mosquitto; a leader and two
 followers, each on its own X server with a window manager; commands sent
-with mosquitto_pub; checks made on screenshots and on what the broker carries.
+with mosquitto_pub (and retained ones, which must not act); checks made on
+screenshots, on what the broker carries and on the screens' logs.
 
 Usage: run_network.py PATH-TO-TARVELON [--keep]"""
 
@@ -11,6 +12,7 @@ import hashlib
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -43,43 +45,64 @@ DEADLINE = 420
 
 
 class Broker:
-    """mosquitto with a password file and the shipped access list."""
+    """mosquitto with a password file and the shipped access list. It keeps
+    retained messages in a folder of the run, so that a stand-in can leave one
+    there while it is down (see retain_while_down)."""
 
     def __init__(self, procs, root, env):
-        self.procs, self.env = procs, env
+        self.procs, self.env, self.root = procs, env, root
         self.port = free_port()
-        passwd = os.path.join(root, "passwd")
+        self.passwd = os.path.join(root, "passwd")
         for n, (user, password) in enumerate(USERS.items()):
             subprocess.run(["mosquitto_passwd", "-b"] + (["-c"] if n == 0 else [])
-                           + [passwd, user, password], check=True, env=env)
-        self.conf = os.path.join(root, "mosquitto.conf")
-        with open(self.conf, "w") as f:
-            f.write("listener %d 127.0.0.1\nallow_anonymous false\npassword_file %s\n"
-                    "acl_file %s\npersistence false\nuser %s\n"
-                    # as the shipped configuration: each message out at once
-                    "set_tcp_nodelay true\n"
-                    % (self.port, passwd, os.path.join(SOURCE, "docs", "mosquitto", "tarvelon.acl"),
-                       os.environ.get("USER") or subprocess.run(
-                           ["id", "-un"], capture_output=True, text=True).stdout.strip()))
+                           + [self.passwd, user, password], check=True, env=env)
+        self.store = os.path.join(root, "retained") + os.sep
+        os.makedirs(self.store)
+        self.conf = self.write_conf("mosquitto.conf", self.port)
         self.proc = None
         self.start()
+
+    def write_conf(self, name, port):
+        conf = os.path.join(self.root, name)
+        with open(conf, "w") as f:
+            f.write("listener %d 127.0.0.1\nallow_anonymous false\npassword_file %s\n"
+                    "acl_file %s\npersistence true\npersistence_location %s\nuser %s\n"
+                    # as the shipped configuration: each message out at once
+                    "set_tcp_nodelay true\n"
+                    % (port, self.passwd, os.path.join(SOURCE, "docs", "mosquitto", "tarvelon.acl"),
+                       self.store, os.environ.get("USER") or subprocess.run(
+                           ["id", "-un"], capture_output=True, text=True).stdout.strip()))
+        return conf
 
     def start(self):
         self.proc = self.procs.start("mosquitto", ["mosquitto", "-c", self.conf], self.env)
         return wait_for(lambda: listening(self.port), 10, "mosquitto on port %d" % self.port)
 
     def kill(self):
+        """Gone at once, saving nothing."""
         self.procs.stop(self.proc, signal.SIGKILL)
+
+    def retain_while_down(self, user, payload, topic="command"):
+        """While the broker is down: a stand-in on another port, with its
+        store, takes a retained message and saves it there on its way out, so
+        that the broker holds it when it starts again and clients get it only
+        when they subscribe."""
+        port = free_port()
+        conf = self.write_conf("stand-in.conf", port)
+        proc = self.procs.start("stand-in", ["mosquitto", "-c", conf], self.env)
+        wait_for(lambda: listening(port), 10, "the stand-in broker on port %d" % port)
+        self.publish(user, payload, topic, port=port, retain=True)
+        self.procs.stop(proc)  # SIGTERM: it saves its store
 
     def url(self):
         return "mqtt://127.0.0.1:%d/%s" % (self.port, HALL)
 
-    def publish(self, user, payload, topic="command"):
+    def publish(self, user, payload, topic="command", port=None, retain=False):
         """Sends one message with QoS 1; `payload` is bytes."""
-        subprocess.run(["mosquitto_pub", "-h", "127.0.0.1", "-p", str(self.port), "-q", "1",
+        subprocess.run(["mosquitto_pub", "-h", "127.0.0.1", "-p", str(port or self.port), "-q", "1",
                         "-u", user, "-P", USERS[user], "-t", "tarvelon/%s/%s" % (HALL, topic),
-                        "-s" if payload else "-n"], input=payload, env=self.env, check=True,
-                       timeout=10)
+                        "-s" if payload else "-n"] + (["-r"] if retain else []), input=payload,
+                       env=self.env, check=True, timeout=10)
 
 
 class Listener:
@@ -200,33 +223,70 @@ def check_options(checks, program, root, env):
     with open(loose, "w") as f:
         f.write("user=operator\npassword=op-pw\n")
     os.chmod(loose, 0o644)
+    fifo = os.path.join(root, "fifo-credentials")
+    os.mkfifo(fifo, 0o600)
     url = "mqtt://127.0.0.1:1/h"
+    # (name, arguments, environment, a word the line must hold)
     cases = [
-        ("no hall", ["--broker", "mqtt://127.0.0.1"], {}),
-        ("hall with a dot", ["--follow", "mqtt://127.0.0.1/a.b"], {}),
-        ("hall too long", ["--broker", "mqtt://127.0.0.1/" + "x" * 65], {}),
-        ("other scheme", ["--broker", "http://127.0.0.1/h"], {}),
-        ("password in the URL", ["--broker", "mqtt://op:secret@127.0.0.1/h"], {}),
-        ("leader and follower", ["--broker", url, "--follow", url], {}),
-        ("--sound alone", ["--sound"], {}),
-        ("--sound for a leader", ["--broker", url, "--sound"], {}),
-        ("credentials readable by others", ["--broker", url, "--mqtt-credentials", loose], {}),
-        ("credentials file missing", ["--broker", url, "--mqtt-credentials", loose + "-none"], {}),
-        ("password without user", ["--broker", url], {"TARVELON_MQTT_PASSWORD": "secret"}),
-        ("CA file missing", ["--broker", "mqtts://127.0.0.1/h", "--mqtt-ca", loose + "-none"], {}),
-        ("CA file without mqtts", ["--broker", url, "--mqtt-ca", loose], {}),
-        ("password option", ["--broker", url, "--mqtt-password", "secret"], {}),
-        ("address missing", ["--broker"], {}),
+        ("no hall", ["--broker", "mqtt://127.0.0.1"], {}, "hall"),
+        ("hall with a dot", ["--follow", "mqtt://127.0.0.1/a.b"], {}, "hall"),
+        ("hall too long", ["--broker", "mqtt://127.0.0.1/" + "x" * 65], {}, "hall"),
+        ("leader's hall with a final newline", ["--broker", "mqtt://127.0.0.1/h1%0A"], {}, "hall"),
+        ("follower's hall with a final newline", ["--follow", "mqtt://127.0.0.1/h1%0A"], {},
+         "hall"),
+        ("hall with a NUL", ["--follow", "mqtt://127.0.0.1/h1%00"], {}, "hall"),
+        ("hall with an escaped slash", ["--broker", "mqtt://127.0.0.1/a%2Fb"], {}, "hall"),
+        ("other scheme", ["--broker", "http://127.0.0.1/h"], {}, ""),
+        ("password in the URL", ["--broker", "mqtt://op:secret@127.0.0.1/h"], {}, ""),
+        ("leader and follower", ["--broker", url, "--follow", url], {}, ""),
+        ("--sound alone", ["--sound"], {}, ""),
+        ("--sound for a leader", ["--broker", url, "--sound"], {}, ""),
+        ("credentials readable by others", ["--broker", url, "--mqtt-credentials", loose], {}, ""),
+        ("credentials file missing", ["--broker", url, "--mqtt-credentials", loose + "-none"], {},
+         ""),
+        ("credentials file a FIFO", ["--follow", url, "--mqtt-credentials", fifo], {}, "regular"),
+        ("password without user", ["--broker", url], {"TARVELON_MQTT_PASSWORD": "secret"}, ""),
+        ("CA file missing", ["--broker", "mqtts://127.0.0.1/h", "--mqtt-ca", loose + "-none"], {},
+         ""),
+        ("CA file without mqtts", ["--broker", url, "--mqtt-ca", loose], {}, ""),
+        ("password option", ["--broker", url, "--mqtt-password", "secret"], {}, ""),
+        ("address missing", ["--broker"], {}, ""),
     ]
-    for name, args, extra in cases:
+    for name, args, extra, says in cases:
         case_env = dict(env, QT_QPA_PLATFORM="offscreen", **extra)
-        run = subprocess.run([program] + args, env=case_env, capture_output=True, text=True,
-                             timeout=30)
-        lines = run.stderr.splitlines()
-        checks.check(group, "%s: exit status 2 and one line, no secret" % name,
-                     run.returncode == 2 and len(lines) == 1 and "secret" not in run.stderr
-                     and not run.stdout,
-                     "status %d, %r" % (run.returncode, run.stderr[-300:]))
+        try:
+            run = subprocess.run([program] + args, env=case_env, capture_output=True, text=True,
+                                 timeout=10, start_new_session=True)
+            status, said, out = run.returncode, run.stderr, run.stdout
+        except subprocess.TimeoutExpired as e:  # still running: it took what it should refuse
+            status, said, out = None, (e.stderr or b"").decode(errors="replace"), ""
+        lines = said.splitlines()
+        checks.check(group, "%s: exit status 2 and one line%s, no secret"
+                     % (name, " with the word %r" % says if says else ""),
+                     status == 2 and len(lines) == 1 and "secret" not in said and not out
+                     and says in said,
+                     "status %s, %r" % (status, said[-300:]))
+
+
+def check_silent_broker(checks, procs, program, root, env):
+    """Something that takes the connection and never answers (the kernel
+    completes the handshakes of a listening socket): the follower keeps
+    trying, and its log says once, in words, that the broker did not answer."""
+    with socket.socket() as server:
+        server.bind(("127.0.0.1", 0))
+        server.listen(64)
+        proc = procs.start("silent", [program, "--follow",
+                                      "mqtt://127.0.0.1:%d/h" % server.getsockname()[1]],
+                           dict(env, QT_QPA_PLATFORM="offscreen"))
+        time.sleep(7.0)  # a keep-alive of 5 s and a little
+        alive = proc.poll() is None
+        procs.stop(proc)
+    with open(os.path.join(root, "silent.log"), errors="replace") as f:
+        said = f.read()
+    lines = [line for line in said.splitlines() if "cannot connect" in line]
+    checks.check("options", "a broker that never answers is logged once in words, not "
+                 "\"Unknown error\"", alive and len(lines) == 1 and "did not answer" in lines[0]
+                 and "Unknown" not in said, "running %s; %r" % (alive, said[-300:]))
 
 
 def start_follower(procs, program, env, workdir, name, desktop, sound=None):
@@ -263,16 +323,56 @@ def private_folders(root):
     return home, runtime, work, base_environment(home, runtime)
 
 
+def log_lines(root, name, words):
+    """The lines of a program's log that hold `words`."""
+    with open(os.path.join(root, name + ".log"), errors="replace") as f:
+        return [line.strip() for line in f if words in line]
+
+
+def check_retained_while_idle(checks, root, broker, listener, leader, screens):
+    """A retained "start" left on the broker while it was down: the idle
+    leader, back, stays idle; the retained commands were logged once in all."""
+    group = "retained command"
+    idle, mark = leader.digest_now(), len(listener.lines())
+    broker.kill()
+    listener.stop()
+    broker.retain_while_down("operator", b"start")
+    back = broker.start()
+    listener.start()
+    for screen in screens:
+        wait_for(lambda: not note_shown(screen.latest) and screen.digest_now() == idle, 6)
+    time.sleep(max(0.0, back + 3.0 - time.monotonic()))
+    runs = [line.split('"run":"')[1].split('"')[0] for line in listener.lines()[mark:]
+            if '"run":"' in line]
+    checks.check(group, "after the broker's return the idle leader stays idle",
+                 leader.digest_now() == idle and all(s.digest_now() == idle for s in screens)
+                 and runs and set(runs) == {"idle"}, "run states %s" % runs)
+    said = log_lines(root, "tarvelon-%dx%d" % (WIDTH, HEIGHT), "retained remote command")
+    checks.check(group, "the leader logged the retained commands once, saying how to clear them",
+                 len(said) == 1 and "mosquitto_pub -r -n -t tarvelon/%s/command" % HALL in said[0],
+                 "%s" % said)
+
+
+def check_plain_password_warning(checks, root, names):
+    """Each screen that sends a password over mqtt:// says so once."""
+    for name in names:
+        said = log_lines(root, name, "in clear")
+        checks.check("joining", "%s warns once that its password goes in clear" % name,
+                     len(said) == 1, "%s" % said)
+
+
 def run(checks, program, root, procs):
     home, runtime, work, env = private_folders(root)
     check_options(checks, program, root, env)
+    check_silent_broker(checks, procs, program, root, env)
 
     broker = Broker(procs, root, env)
     listener = Listener(procs, root, env, broker)
     env["URL"] = broker.url()
     credentials = os.path.join(root, "leader-credentials")
     with open(os.open(credentials, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
-        f.write("user=scoreboard\npassword=%s\n" % USERS["scoreboard"])
+        # Blanks around '=' as people write them.
+        f.write("user = scoreboard\npassword = %s\n" % USERS["scoreboard"])
     wrapper = os.path.join(root, "leader.sh")
     with open(wrapper, "w") as f:
         f.write("#!/bin/sh\nexec '%s' --broker '%s' --mqtt-credentials '%s'\n"
@@ -302,6 +402,7 @@ def run(checks, program, root, procs):
     group = "joining"
     same = wait_for(lambda: screens[0].digest_now() == leader.digest_now(), 15)
     checks.check(group, "follower 1 shows the idle scoreboard of the leader", same)
+    check_plain_password_warning(checks, root, ["tarvelon-%dx%d" % (WIDTH, HEIGHT), "follower-1"])
 
     # Nothing but the operator's five words moves the leader.
     group = "refused"
@@ -389,6 +490,9 @@ def run(checks, program, root, procs):
                      "first seen in a screenshot of %.2f-%.2f s after; %d screenshots without it "
                      "in the first 2.8 s" % (first[0] - killed, first[1] - killed, len(before))
                      if first else "never")
+    # An operator's "pause" sent with "retain" while the broker was down: the
+    # leader gets it when it subscribes again, and must not pause the end.
+    broker.retain_while_down("operator", b"pause")
     time.sleep(max(0.0, killed + 4.5 - time.monotonic()))
     back = broker.start()
     listener.start()
@@ -411,6 +515,8 @@ def run(checks, program, root, procs):
                  over and abs(span - (END_TICKS - 1)) <= 0.3,
                  "first to last tick of the end %.3f s on the leader's clock, for %d ticks "
                  "(broker gone %.1f s)" % (span, END_TICKS, back - killed))
+
+    check_retained_while_idle(checks, root, broker, listener, leader, screens)
 
     for screen in [leader] + screens:
         screen.close()

@@ -7,11 +7,15 @@ another CA, one from that CA for another host name), a password file and the
 club's access list. A leader (credentials from an owner-only file) and a
 follower (credentials from the environment) on their own X servers run an
 end over TLS; then, one at a time on a third X server, screens that must be
-refused, and one that trusts the CA through the system's store.
+refused, and one that trusts the CA through the system's store, with the
+broker killed and started again under it. Last, the shipped configuration
+from docs/mosquitto: where it listens, and a 150 MB publish that must not
+reach a follower (nor from a broker with no limit of its own).
 
 Usage: run_secure.py PATH-TO-TARVELON [--keep]"""
 
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -19,7 +23,7 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 from run_network import (HEIGHT, SOURCE, USERS, WIDTH, Screen, check_mirrored,  # noqa: E402
                          drive, note_shown, private_folders)
-from realparts import Desktop, free_port, wait_for  # noqa: E402
+from realparts import Desktop, free_port, listening, wait_for  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from session import Session  # noqa: E402
 
@@ -61,7 +65,8 @@ class Broker:
         for n, (user, password) in enumerate(USERS.items()):
             subprocess.run(["mosquitto_passwd", "-b"] + (["-c"] if n == 0 else [])
                            + [passwd, user, password], check=True, env=env)
-        conf = os.path.join(root, "mosquitto.conf")
+        self.procs, self.env = procs, env
+        self.conf = conf = os.path.join(root, "mosquitto.conf")
         with open(conf, "w") as f:
             f.write("per_listener_settings false\nallow_anonymous false\npassword_file %s\n"
                     "acl_file %s\npersistence false\nuser %s\n"
@@ -92,6 +97,15 @@ class Broker:
         logged either way)."""
         text = self.text()
         return text.count("New connection from") + text.count("Client connection from")
+
+    def kill(self):
+        self.procs.stop(self.proc, signal.SIGKILL)
+
+    def restart(self):
+        """The same broker again; the moment its listeners take connections."""
+        self.proc = self.procs.start("mosquitto", ["mosquitto", "-c", self.conf], self.env)
+        return wait_for(lambda: all(listening(p) for p in self.ports.values()), 10,
+                        "mosquitto's listeners")
 
     def url(self, listener, host="localhost", hall=HALL):
         return "mqtts://%s:%d/%s" % (host, self.ports[listener], hall)
@@ -132,6 +146,130 @@ def check_refused(checks, procs, program, broker, root, work, desktop, name, arg
                  % (broker.connected_count() - before, tries, alive, bool(noted), said))
 
 
+def check_restart_over_system_store(checks, procs, program, broker, work, env, desktop, leader,
+                                    screen, rows):
+    """The broker killed under a leader and a follower that trust the
+    system's store, and a second follower started while it is down: once it
+    is back, all three are through again (the follower shows the leader's
+    picture, which the restarted broker only has from the leader)."""
+    group = "system CA store"
+    broker.kill()
+    late_desktop = Desktop(procs, env, WIDTH, HEIGHT)
+    late = procs.start("late", [program, "--follow", broker.url("good")],
+                       dict(follower_env(late_desktop), SSL_CERT_FILE=os.path.join(
+                           os.path.dirname(broker.log), "ca.pem")), cwd=work)
+    late_screen = Screen("late", late_desktop.env, rows)
+    time.sleep(REFUSED_AFTER)  # tries that fail, and the note
+    back = broker.restart()
+    for name, shown in (("the follower connected before", screen),
+                        ("a follower started while it was down", late_screen)):
+        done = wait_for(lambda: shown.latest and not note_shown(shown.latest)
+                        and shown.digest_now() == leader.digest_now(), 10)
+        checks.check(group, "broker restarted: %s and the leader are through again within 3 s"
+                     % name, done and done - back <= 3.0,
+                     "after %.2f s" % (done - back) if done else "never")
+    late_screen.close()
+    procs.stop(late)
+
+
+BIG = 150 * 1024 * 1024  # bytes of one publish that must not reach a follower
+BIG_GROWTH = 40 * 1024 * 1024  # bytes a follower's peak memory may grow by meanwhile
+
+
+def shipped_broker(procs, root, env):
+    """mosquitto with docs/mosquitto/tarvelon.conf as shipped, only its paths
+    and ports made the test's own: (process, plain port, TLS port)."""
+    with open(os.path.join(SOURCE, "docs", "mosquitto", "tarvelon.conf")) as f:
+        text = f.read()
+    plain, tls = free_port(), free_port()
+    for old, new in (("/etc/mosquitto/tarvelon.passwd", os.path.join(root, "passwd")),
+                     ("/etc/mosquitto/tarvelon.acl",
+                      os.path.join(SOURCE, "docs", "mosquitto", "tarvelon.acl")),
+                     ("/etc/mosquitto/certs/broker.crt", os.path.join(root, "good.pem")),
+                     ("/etc/mosquitto/certs/broker.key", os.path.join(root, "good.key")),
+                     ("\nlistener 1883 ", "\nlistener %d " % plain),
+                     ("\nlistener 8883\n", "\nlistener %d\n" % tls)):
+        if old not in text:
+            raise RuntimeError("the shipped configuration has no %r any more" % old)
+        text = text.replace(old, new)
+    conf = os.path.join(root, "shipped.conf")
+    with open(conf, "w") as f:
+        f.write(text + "user %s\n" % subprocess.run(["id", "-un"], capture_output=True,
+                                                    text=True).stdout.strip())
+    proc = procs.start("shipped", ["mosquitto", "-c", conf], env)
+    wait_for(lambda: listening(plain) and listening(tls), 10, "the shipped broker's listeners")
+    return proc, plain, tls
+
+
+def listening_addresses(port):
+    """The local addresses of the sockets listening on `port` (hex, as in
+    /proc/net/tcp and tcp6)."""
+    found = set()
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        with open(table) as f:
+            for line in f.readlines()[1:]:
+                local, state = line.split()[1], line.split()[3]
+                address, hexport = local.split(":")
+                if state == "0A" and int(hexport, 16) == port:
+                    found.add(address)
+    return found
+
+
+def peak_memory(proc):
+    """The process's peak resident memory in bytes."""
+    with open("/proc/%d/status" % proc.pid) as f:
+        line = next(line for line in f if line.startswith("VmHWM:"))
+    return int(line.split()[1]) * 1024
+
+
+def check_big_publish(checks, procs, program, root, work, env, port, name, log, short):
+    """A follower connected to the broker on `port`; one publish of BIG bytes
+    to its scoreboard topic; its peak memory must stay where it was."""
+    ca = os.path.join(root, "ca.pem")
+    before = log().count("New client connected")
+    proc = procs.start("big-" + short, [program, "--follow",
+                                                  "mqtts://localhost:%d/%s" % (port, HALL),
+                                                  "--mqtt-ca", ca],
+                       dict(env, QT_QPA_PLATFORM="offscreen", TARVELON_MQTT_USER="screen",
+                            TARVELON_MQTT_PASSWORD=USERS["screen"]), cwd=work)
+    wait_for(lambda: log().count("New client connected") > before, 10, "the follower to connect")
+    time.sleep(1.0)
+    peak = peak_memory(proc)
+    big = os.path.join(root, "big")
+    if not os.path.exists(big):
+        with open(big, "wb") as f:
+            f.write(b"{" * BIG)
+    subprocess.run(["mosquitto_pub", "-h", "localhost", "-p", str(port), "--cafile", ca,
+                    "-u", "scoreboard", "-P", USERS["scoreboard"], "-q", "1",
+                    "-t", "tarvelon/%s/scoreboard" % HALL, "-f", big],
+                   capture_output=True, timeout=60)
+    time.sleep(3.0)
+    alive = proc.poll() is None
+    grown = peak_memory(proc) - peak if alive else -1
+    procs.stop(proc)
+    checks.check("size", "a %d MB publish, %s: the follower's peak memory grows by under %d MB"
+                 % (BIG >> 20, name, BIG_GROWTH >> 20), alive and 0 <= grown < BIG_GROWTH,
+                 "running %s, grew by %.1f MB" % (alive, grown / 1048576))
+
+
+def check_shipped_configuration(checks, procs, program, root, work, env, broker):
+    proc, plain, tls = shipped_broker(procs, root, env)
+    checks.check("shipped configuration", "the plain listener takes this machine only, TLS all",
+                 listening_addresses(plain) == {"0100007F"}
+                 and listening_addresses(tls) & {"00000000", "00000000000000000000000000000000"},
+                 "plain %s, TLS %s" % (listening_addresses(plain), listening_addresses(tls)))
+    shipped_log = os.path.join(root, "shipped.log")
+
+    def shipped_text():
+        with open(shipped_log, errors="replace") as f:
+            return f.read()
+    check_big_publish(checks, procs, program, root, work, env, tls,
+                      "against the shipped configuration", shipped_text, "shipped")
+    procs.stop(proc)
+    check_big_publish(checks, procs, program, root, work, env, broker.ports["good"],
+                      "against a broker with no limit of its own", broker.text, "unlimited")
+
+
 def run(checks, program, root, procs):
     home, runtime, work, env = private_folders(root)
     make_certificates(root)
@@ -143,8 +281,9 @@ def run(checks, program, root, procs):
         f.write("user=scoreboard\npassword=%s\n" % USERS["scoreboard"])
     wrapper = os.path.join(root, "leader.sh")
     with open(wrapper, "w") as f:
-        f.write("#!/bin/sh\nexec '%s' --broker '%s' --mqtt-ca '%s' --mqtt-credentials '%s'\n"
-                % (program, broker.url("good"), ca, credentials))
+        # The system's store, which OpenSSL reads from SSL_CERT_FILE in its stead.
+        f.write("#!/bin/sh\nSSL_CERT_FILE='%s' exec '%s' --broker '%s' --mqtt-credentials '%s'\n"
+                % (ca, program, broker.url("good"), credentials))
     os.chmod(wrapper, 0o755)
 
     # The leader over TLS, its user from its file; a follower, from the environment.
@@ -179,6 +318,8 @@ def run(checks, program, root, procs):
     screen = Screen("trusting", desktop.env, rows)
     same = wait_for(lambda: screen.digest_now() == leader.digest_now(), 10)
     checks.check(group, "mqtts:// without --mqtt-ca trusts the system's store", same)
+    check_restart_over_system_store(checks, procs, program, broker, work, env, desktop, leader,
+                                    screen, rows)
     screen.close()
     # Connected, it says goodbye to the broker and is gone at once.
     before = broker.text().count(" disconnected.")  # not "closed its connection."
@@ -213,6 +354,7 @@ def run(checks, program, root, procs):
                    "--mqtt-credentials", wrong], dict(env, QT_QPA_PLATFORM="offscreen"),
                   "not authorised")
 
+    check_shipped_configuration(checks, procs, program, root, work, env, broker)
     checks.check("closing", "the leader still leads", lead.app.poll() is None
                  and leader.digest_now() is not None)
     leader.close()

@@ -7,7 +7,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 class TestNetworkOptions : public QObject
 {
@@ -18,6 +25,7 @@ private slots:
     void credentialLines_data();
     void credentialLines();
     void credentialsFileMustBePrivate();
+    void credentialsFifoRefusedAtOnce();
 };
 
 void TestNetworkOptions::addresses_data()
@@ -36,6 +44,14 @@ void TestNetworkOptions::addresses_data()
     QTest::newRow("hall with plus") << "mqtt://broker/a+" << "";
     QTest::newRow("hall with hash") << "mqtt://broker/a%23" << "";
     QTest::newRow("hall with dot") << "mqtt://broker/a.b" << "";
+    // Escaped, they reach the check decoded; '$' alone let a final newline by.
+    QTest::newRow("hall with final newline") << "mqtt://broker/h1%0A" << "";
+    QTest::newRow("hall with final CR LF") << "mqtt://broker/h1%0D%0A" << "";
+    QTest::newRow("hall with NUL") << "mqtt://broker/h1%00" << "";
+    QTest::newRow("hall with NUL inside") << "mqtt://broker/h%00x" << "";
+    QTest::newRow("hall with escaped plus") << "mqtt://broker/h%2B" << "";
+    QTest::newRow("hall with escaped slash") << "mqtt://broker/a%2Fb" << "";
+    QTest::newRow("hall with final tab") << "mqtt://broker/h1%09" << "";
     QTest::newRow("other scheme") << "http://broker/h" << "";
     QTest::newRow("no scheme") << "broker/h" << "";
     QTest::newRow("no host") << "mqtt:///h" << "";
@@ -68,6 +84,8 @@ void TestNetworkOptions::credentialLines_data()
     QTest::newRow("two lines") << QByteArray("user=op\npassword=s3 cret\n") << "op" << "s3 cret";
     QTest::newRow("comments, CRLF") << QByteArray("# club\r\nuser = op\r\n\r\npassword=x=y\r\n") << "op" << "x=y";
     QTest::newRow("empty password") << QByteArray("user=op\npassword=") << "op" << "";
+    QTest::newRow("blanks around =") << QByteArray("user = op\npassword = s3 cret\n") << "op" << "s3 cret";
+    QTest::newRow("tabs and final blanks") << QByteArray("user\t=\top \npassword =\tx \t\r\n") << "op" << "x";
     QTest::newRow("no password") << QByteArray("user=op\n") << "" << "";
     QTest::newRow("no user") << QByteArray("password=x\n") << "" << "";
     QTest::newRow("other key") << QByteArray("user=op\npassword=x\nhost=y\n") << "" << "";
@@ -112,6 +130,41 @@ void TestNetworkOptions::credentialsFileMustBePrivate()
     QVERIFY(!Credentials::load(link, &error));
     QVERIFY(!Credentials::load(dir.filePath(QStringLiteral("missing")), &error));
     QVERIFY(!Credentials::load(dir.path(), &error));
+}
+
+// A FIFO named as the file is refused without waiting for a writer. Should the
+// open block, a writer comes after a while and lets it return, so that the
+// case fails on the time it took instead of hanging the suite.
+void TestNetworkOptions::credentialsFifoRefusedAtOnce()
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+    QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    std::mutex mutex;
+    std::condition_variable done;
+    bool loaded = false;
+    std::thread rescue([&] {
+        std::unique_lock lock(mutex);
+        if (done.wait_for(lock, std::chrono::seconds(5), [&] { return loaded; }))
+            return;
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    const std::optional<Credentials> c = Credentials::load(QFile::decodeName(path), &error);
+    const qint64 took = clock.elapsed();
+    {
+        std::lock_guard lock(mutex);
+        loaded = true;
+    }
+    done.notify_all();
+    rescue.join();
+    QVERIFY(!c);
+    QVERIFY2(took < 1000, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    QVERIFY2(error.contains(QLatin1String("not a small regular file")), qPrintable(error));
 }
 
 QTEST_MAIN(TestNetworkOptions)
