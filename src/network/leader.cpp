@@ -46,8 +46,9 @@ Leader::~Leader()
 void Leader::publishScoreboard(const VisibleScoreboard &shown)
 {
     // While disconnected nothing is queued: the current value goes out on reconnect.
-    m_link.publish(m_address.topic(Payload::nameOf(Payload::Topic::Scoreboard)), Payload::encode(shown, m_offered ? m_offered() : Payload::Offer{}),
-                   1, true);
+    const Payload::Offer offered = m_offered ? m_offered() : Payload::Offer{};
+    m_link.publish(m_address.topic(Payload::nameOf(Payload::Topic::Scoreboard)), Payload::encode(shown, offered), 1,
+                   true);
 }
 
 void Leader::publishSound(SoundSignal signal)

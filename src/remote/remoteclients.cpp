@@ -56,8 +56,10 @@ void RemoteClients::adopt(std::unique_ptr<QWebSocket> owned)
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { drop(socket); });
 }
 
-void RemoteClients::send(const QByteArray &document)
+void RemoteClients::send(const QByteArray &document, bool again)
 {
+    if (document == m_document && !again)
+        return;
     m_document = document;
     const QString text = QString::fromUtf8(document);
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {

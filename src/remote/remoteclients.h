@@ -32,8 +32,9 @@ public:
     ~RemoteClients() override;
 
     void adopt(std::unique_ptr<QWebSocket> socket);
-    // Sends a document to every client let in, and to each one let in later.
-    void send(const QByteArray &document);
+    // Sends a document to every client let in, and to each one let in later;
+    // the same document again only when `again` (the heartbeat).
+    void send(const QByteArray &document, bool again = false);
     int count() const { return int(m_clients.size()); }
 
     // A close code of the pages' own: the token was wrong, missing or late.

@@ -28,15 +28,15 @@ void RemoteLink::attach(frmTimer &window)
 {
     Sequence *sequence = &window.sequence();
     RemoteClients *clients = &m_server->clients();
-    const auto publishNow = [this, &window] { publish(window); };
+    const auto publishNow = [this, &window] { publish(window, false); };
     QObject::connect(sequence, &Sequence::visibleChanged, clients, publishNow);
     QObject::connect(sequence, &Sequence::offeredChanged, clients, publishNow);
-    QObject::connect(&m_heartbeat, &QTimer::timeout, clients, publishNow);
+    QObject::connect(&m_heartbeat, &QTimer::timeout, clients, [this, &window] { publish(window, true); });
     // Through the one command entry: a page's command acts only when the
     // footer offers its image, exactly as a click would.
     QObject::connect(clients, &RemoteClients::commandReceived, &window, &frmTimer::perform);
-    m_heartbeat.start(HeartbeatMs);
-    publish(window);
+    m_heartbeat.setInterval(HeartbeatMs);
+    publish(window, true);
     new ViewCode(window, viewAddress(addresses().constFirst())); // the window owns it
 }
 
@@ -56,9 +56,10 @@ QString RemoteLink::viewAddress(const QHostAddress &host) const
     return RemoteAddresses::viewAddress(host, m_port, m_server->isSecure(), token);
 }
 
-void RemoteLink::publish(frmTimer &window)
+void RemoteLink::publish(frmTimer &window, bool again)
 {
     if (window.isUnloaded())
         return;
-    m_server->clients().send(Payload::encode(window.sequence().visible(), offeredBy(window)));
+    m_server->clients().send(Payload::encode(window.sequence().visible(), offeredBy(window)), again);
+    m_heartbeat.start();
 }

@@ -36,7 +36,9 @@ public:
 
 private:
     RemoteLink() = default;
-    void publish(frmTimer &window);
+    // A change goes out at once; the heartbeat sends the same document again
+    // only after a second without one, so an end's every second costs one message.
+    void publish(frmTimer &window, bool again);
 
     RemoteOptions m_options;
     quint16 m_port = 0; // as listened on

@@ -146,8 +146,13 @@ void TestRemoteServer::operatorCommands()
     const auto page = open(Token);
     QVERIFY(page->documents.wait(5000));
     QCOMPARE(page->documents.first().first().toString(), QStringLiteral(R"({"v":3})"));
+    // The same document again goes out only as the heartbeat.
+    m_server->clients().send(R"({"v":3})");
     m_server->clients().send(R"({"v":3,"x":1})");
     QTRY_COMPARE(page->documents.size(), 2);
+    QCOMPARE(page->documents.last().first().toString(), QStringLiteral(R"({"v":3,"x":1})"));
+    m_server->clients().send(R"({"v":3,"x":1})", true);
+    QTRY_COMPARE(page->documents.size(), 3);
     for (const char *word : {"start", "pause", "next", "finish", "pickup", "emergency"})
         page->socket.sendTextMessage(QString::fromLatin1(word));
     QTRY_COMPARE(commands.size(), 6);
