@@ -5,6 +5,7 @@ which goals."""
 from audiencerows import audience_rows
 from networkrows import network_rows
 from consolerows import console_rows
+from remoterows import remote_rows
 
 BEAT_TICKS = 282  # one standard end at the default times
 
@@ -103,7 +104,7 @@ def rows(f):
         table.append(("  CPU time the program used until then, %s: median / max" % size,
                       joined(f, [s + ".cpu.p50", s + ".cpu.max"]), "ms", "", None))
     return (table + audience_rows(f, fig, fmt, joined) + network_rows(f, fig, fmt, joined)
-            + console_rows(f, fig, fmt, joined))
+            + console_rows(f, fig, fmt, joined) + remote_rows(f, fig, fmt, joined))
 
 
 def print_table(figures, about, smoke=False):

@@ -3,7 +3,7 @@
 // It must never crash, hang or touch memory it does not own (the target is
 // built with AddressSanitizer and UBSan), and what it accepts must be exactly
 // what the program itself would send: encoding an accepted document gives
-// back the same bytes, an accepted command is one of the six words, and a
+// back the same bytes (with the commands it offered), an accepted command is one of the six words, and a
 // document of another version is a scoreboard's, and says so.
 //
 // Input: the first byte picks the topic (its value modulo 4), the rest is the payload.
@@ -36,11 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const auto topic = Payload::Topic(data[0] % 4);
     const QByteArrayView payload(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const Payload::Received got = Payload::parse(topic, payload);
+    Payload::Offer offered;
+    const Payload::Received got = Payload::parse(topic, payload, &offered);
     if (std::holds_alternative<std::monostate>(got))
         return 0;
     if (const auto *shown = std::get_if<VisibleScoreboard>(&got)) {
-        if (Payload::encode(*shown) != payload)
+        if (Payload::encode(*shown, offered) != payload)
             fail("a scoreboard accepted in another form than the program writes", payload);
     } else if (const auto *sound = std::get_if<Payload::Sound>(&got)) {
         if (Payload::encode(*sound) != payload)

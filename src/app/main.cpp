@@ -7,6 +7,8 @@
 #include "console/placement.h"
 #include "mainwindow/frmtimer.h"
 #include "network/networklink.h"
+#include "remote/remotelink.h"
+#include "remote/remotepanel.h"
 #include "screens/screenkeeper.h"
 #include "signals/soundplayer.h"
 
@@ -98,6 +100,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tarvelon: %s\n", qPrintable(networkError));
         return UsageErrorStatus;
     }
+    // So are the remote pages: a port that cannot be had is an error now.
+    QString remoteError;
+    const std::unique_ptr<RemoteLink> remote = RemoteLink::create(options.remote, &remoteError);
+    if (!remoteError.isEmpty()) {
+        std::fprintf(stderr, "tarvelon: %s\n", qPrintable(remoteError));
+        return UsageErrorStatus;
+    }
 
     // Connect to the sound server now, so the first beep is not held up by it.
     // A follower started without --sound plays nothing and needs none.
@@ -114,6 +123,8 @@ int main(int argc, char *argv[])
     setUp(window, options);
     if (link)
         link->attach(window);
+    if (remote)
+        remote->attach(window);
     const KeepAwake awake(window, KeepAwake::forDesktop());
     const QuitSignals quitSignals([&window] { closeFromOutside(window); });
     window.showFullScreen();
@@ -128,6 +139,8 @@ int main(int argc, char *argv[])
         console = new ConsoleWindow(window); // the scoreboard owns it
         if (link && link->leader())
             console->watchBroker(*link->leader());
+        if (remote)
+            console->addPage(new RemotePanel(*remote), QObject::tr("Remote"));
         placeConsole(*console, window, screen);
         console->show();
     }

@@ -45,6 +45,7 @@ void declareOptions(QCommandLineParser &parser)
                       QStringLiteral("k")});
     parser.addOption({ClockName, QStringLiteral("Show the time of day while no end runs.")});
     NetworkOptions::declare(parser);
+    RemoteOptions::declare(parser);
 }
 
 QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
@@ -152,8 +153,14 @@ QString readOptions(const QCommandLineParser &parser, const QList<ScreenEntry> *
     if (!network)
         return error;
     options.network = *network;
+    const std::optional<RemoteOptions> remote = RemoteOptions::read(parser, &error);
+    if (!remote)
+        return error;
+    options.remote = *remote;
     // A follower only shows the hall's scoreboard: it has no commands to offer.
     const bool follower = options.network.role == NetworkOptions::Role::Follower;
+    if (options.remote.enabled && follower)
+        return QStringLiteral("--remote serves a scoreboard that is driven here, so it cannot go with --follow");
     if (options.console && follower)
         return QStringLiteral("--console drives a scoreboard, so it cannot go with --follow");
     // Nor settings of its own: it shows the leader's session and clock.

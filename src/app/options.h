@@ -4,6 +4,7 @@
 #include "engine/endsession.h"
 #include "network/networkoptions.h"
 #include "presets/presetfiles.h"
+#include "remote/remoteoptions.h"
 
 #include <QList>
 #include <QSize>
@@ -35,6 +36,7 @@ struct Options
     int screen = -1;        // index into the screens for the scoreboard; -1: the default
     bool console = false;   // also open the operator's console
     NetworkOptions network; // leading or following a hall through a broker
+    RemoteOptions remote;   // the remote pages served by the scoreboard itself
     // The panel's times and option from --preset, applied as closing the panel applies them.
     std::optional<SequenceSettings> settings;
     SessionPlan plan;       // a session of ends to count (--ends, --practice-ends, or the preset's)

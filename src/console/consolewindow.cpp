@@ -149,6 +149,11 @@ void ConsoleWindow::setFolded(bool folded)
 
 bool ConsoleWindow::isFolded() const { return m_tabs->isHidden(); }
 
+void ConsoleWindow::addPage(QWidget *page, const QString &title)
+{
+    static_cast<QTabWidget *>(m_tabs)->addTab(page, title);
+}
+
 QString ConsoleWindow::sessionWords() const { return m_sessionLine->isHidden() ? QString() : m_sessionLine->text(); }
 
 void ConsoleWindow::watchBroker(const Leader &leader)

@@ -48,6 +48,8 @@ public:
     // Shows how the leader's link to the broker stands, from now on.
     void watchBroker(const Leader &leader);
     BrokerLine *brokerLine() const { return m_broker; }
+    // A page of another part of the program among the console's tabs, after the keys.
+    void addPage(QWidget *page, const QString &title);
 
 protected:
     bool event(QEvent *event) override;

@@ -1,45 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/credentials.h"
 
-#include <QFile>
+#include "network/privatefile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// A credentials file is never large; a bigger one is not one.
-constexpr qint64 MaxFileSize = 4096;
-
-// Reads the file only if it is a regular file of ours that nobody else can read
-// or write; checked on the opened file, so it cannot be swapped in between.
-// Opened without blocking: a FIFO would otherwise hold the start until someone
-// writes to it.
-std::optional<QByteArray> readPrivateFile(const QString &path, QString *error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        *error = QStringLiteral("cannot open the credentials file %1: %2").arg(path, qt_error_string(errno));
-        return std::nullopt;
-    }
-    QFile file;
-    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxFileSize) {
-        *error = QStringLiteral("the credentials file %1 is not a small regular file").arg(path);
-        return std::nullopt;
-    }
-    if (info.st_uid != ::geteuid() || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        *error = QStringLiteral("the credentials file %1 must belong to you and be readable by you "
-                                "alone (chmod 600)").arg(path);
-        return std::nullopt;
-    }
-    return file.read(MaxFileSize);
-}
-
-} // namespace
+#include <QByteArrayList>
 
 std::optional<Credentials> Credentials::parse(const QByteArray &text, QString *error)
 {
@@ -74,7 +38,7 @@ std::optional<Credentials> Credentials::parse(const QByteArray &text, QString *e
 std::optional<Credentials> Credentials::load(const QString &file, QString *error)
 {
     if (!file.isEmpty()) {
-        const std::optional<QByteArray> text = readPrivateFile(file, error);
+        const std::optional<QByteArray> text = readPrivateFile(file, QStringLiteral("credentials file"), error);
         if (!text)
             return std::nullopt;
         return parse(*text, error);

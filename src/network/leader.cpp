@@ -65,7 +65,9 @@ void Leader::publishScoreboard(const VisibleScoreboard &shown)
     // While disconnected nothing is queued: the current value goes out on reconnect.
     // Each change counts as a beat: a running count sends no more than before.
     m_heartbeat.start();
-    m_link.publish(m_address.topic(Payload::nameOf(Payload::Topic::Scoreboard)), Payload::encode(shown), 1, true);
+    const Payload::Offer offered = m_offered ? m_offered() : Payload::Offer{};
+    m_link.publish(m_address.topic(Payload::nameOf(Payload::Topic::Scoreboard)), Payload::encode(shown, offered), 1,
+                   true);
 }
 
 void Leader::publishSound(SoundSignal signal)

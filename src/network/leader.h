@@ -34,6 +34,8 @@ public:
     bool isConnected() const { return m_link.isConnected(); }
     // `current` gives the scoreboard to publish again on every (re)connect.
     void setCurrent(std::function<VisibleScoreboard()> current) { m_current = std::move(current); }
+    // `offered` gives the commands offered, for each document published.
+    void setOffered(std::function<Payload::Offer()> offered) { m_offered = std::move(offered); }
 
     void publishScoreboard(const VisibleScoreboard &shown);
     void publishSound(SoundSignal signal);
@@ -54,6 +56,7 @@ private:
 
     BrokerAddress m_address;
     std::function<VisibleScoreboard()> m_current;
+    std::function<Payload::Offer()> m_offered;
     MqttLink m_link;
     LinkState m_state;
     QTimer m_heartbeat;

@@ -4,6 +4,7 @@
 #include "mainwindow/frmtimer.h"
 #include "network/follower.h"
 #include "network/leader.h"
+#include "network/offered.h"
 
 std::unique_ptr<NetworkLink> NetworkLink::create(const NetworkOptions &options, QString *error)
 {
@@ -32,6 +33,7 @@ void NetworkLink::attach(frmTimer &window)
         Leader *leader = m_leader.get();
         Sequence *sequence = &window.sequence();
         leader->setCurrent([sequence] { return sequence->visible(); });
+        leader->setOffered([&window] { return offeredBy(window); });
         QObject::connect(sequence, &Sequence::visibleChanged, leader, &Leader::publishScoreboard);
         QObject::connect(sequence, &Sequence::soundSignalled, leader, &Leader::publishSound);
         // Through the one command entry: a remote command acts only when the

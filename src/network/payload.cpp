@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/payload.h"
 
+#include "console/nextwords.h"
 #include "engine/endsession.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTime>
@@ -12,6 +14,25 @@
 
 namespace Payload {
 namespace {
+
+// The command words, as the broker's command topic and the document's "offered" have them.
+constexpr std::array<std::pair<const char *, ::Command>, 6> CommandWords{{
+    {"start", Command::Start},
+    {"pause", Command::Pause},
+    {"next", Command::Next},
+    {"finish", Command::Finish},
+    {"pickup", Command::PickUp},
+    {"emergency", Command::Emergency},
+}};
+
+int bitOf(::Command command)
+{
+    for (std::size_t i = 0; i < CommandWords.size(); ++i) {
+        if (CommandWords[i].second == command)
+            return int(i);
+    }
+    return -1;
+}
 
 // Numbers in a document are whole and stay within a double's exact range.
 constexpr qint64 MaxWhole = qint64(1) << 53;
@@ -145,7 +166,34 @@ bool readSession(const QJsonValue &value, VisibleScoreboard &shown)
     return true;
 }
 
-Received parseScoreboard(QByteArrayView payload)
+QJsonArray encodeOffer(Offer offered)
+{
+    QJsonArray words;
+    for (const auto &[word, command] : CommandWords) {
+        if (offered.has(command))
+            words.append(QLatin1String(word));
+    }
+    return words;
+}
+
+// The offered commands in the order encodeOffer writes them, each once.
+std::optional<Offer> readOffer(const QJsonValue &value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    Offer offered;
+    std::size_t next = 0;
+    for (const QJsonValue &item : value.toArray()) {
+        while (next < CommandWords.size() && item != QLatin1String(CommandWords[next].first))
+            ++next;
+        if (next == CommandWords.size())
+            return std::nullopt;
+        offered.add(CommandWords[next++].second);
+    }
+    return offered;
+}
+
+Received parseScoreboard(QByteArrayView payload, Offer *offered)
 {
     const std::optional<QJsonObject> doc = canonicalObject(payload);
     if (!doc) {
@@ -153,7 +201,7 @@ Received parseScoreboard(QByteArrayView payload)
             return OtherVersion{*version};
         return {};
     }
-    if (doc->size() != 13)
+    if (doc->size() != 15)
         return {};
     const QJsonObject &o = *doc;
     const auto colour = named(o[QLatin1String("colour")], Lights);
@@ -178,8 +226,12 @@ Received parseScoreboard(QByteArrayView payload)
     shown.next = *next;
     shown.nextLetters = o[QLatin1String("nextLetters")].toString();
     shown.emergency = o[QLatin1String("emergency")].toBool();
-    if (!readSession(o[QLatin1String("session")], shown))
+    const std::optional<Offer> offer = readOffer(o[QLatin1String("offered")]);
+    if (!offer || !readSession(o[QLatin1String("session")], shown)
+        || o[QLatin1String("words")] != nextInWords(shown))
         return {};
+    if (offered)
+        *offered = *offer;
     return shown;
 }
 
@@ -217,15 +269,7 @@ Received parseCommand(QByteArrayView payload)
         payload = payload.sliced(1);
     while (!payload.isEmpty() && isBlank(payload.back()))
         payload.chop(1);
-    static constexpr std::array<std::pair<const char *, ::Command>, 6> words{{
-        {"start", Command::Start},
-        {"pause", Command::Pause},
-        {"next", Command::Next},
-        {"finish", Command::Finish},
-        {"pickup", Command::PickUp},
-        {"emergency", Command::Emergency},
-    }};
-    for (const auto &[word, command] : words) {
+    for (const auto &[word, command] : CommandWords) {
         if (payload.size() == qsizetype(qstrlen(word)) && qstrnicmp(payload.data(), word, payload.size()) == 0)
             return command;
     }
@@ -234,10 +278,27 @@ Received parseCommand(QByteArrayView payload)
 
 } // namespace
 
+void Offer::add(::Command command)
+{
+    if (const int bit = bitOf(command); bit >= 0)
+        bits |= quint8(1U << bit);
+}
+
+bool Offer::has(::Command command) const
+{
+    const int bit = bitOf(command);
+    return bit >= 0 && (bits & (1U << bit)) != 0;
+}
+
 Received parse(Topic topic, QByteArrayView payload)
 {
+    return parse(topic, payload, nullptr);
+}
+
+Received parse(Topic topic, QByteArrayView payload, Offer *offered)
+{
     switch (topic) {
-    case Topic::Scoreboard: return parseScoreboard(payload);
+    case Topic::Scoreboard: return parseScoreboard(payload, offered);
     case Topic::Sound: return parseSound(payload);
     case Topic::Status: return parseStatus(payload);
     case Topic::Command: return parseCommand(payload);
@@ -245,7 +306,7 @@ Received parse(Topic topic, QByteArrayView payload)
     return {};
 }
 
-QByteArray encode(const VisibleScoreboard &shown)
+QByteArray encode(const VisibleScoreboard &shown, Offer offered)
 {
     const QJsonObject o{
         {QLatin1String("v"), Version},
@@ -261,6 +322,8 @@ QByteArray encode(const VisibleScoreboard &shown)
         {QLatin1String("nextLetters"), shown.nextLetters},
         {QLatin1String("emergency"), shown.emergency},
         {QLatin1String("session"), encodeSession(shown)},
+        {QLatin1String("offered"), encodeOffer(offered)},
+        {QLatin1String("words"), nextInWords(shown)},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

@@ -19,8 +19,9 @@ enum class Topic : quint8 { Scoreboard, Sound, Status, Command };
 
 // The scoreboard document's version; a reader refuses any other.
 // 2: the emergency stop, as "emergency"; the session's end count and the
-// clock, as "session".
-inline constexpr int Version = 2;
+// clock, as "session". 3: the commands offered, as "offered", and what runs
+// and comes next in the operator's words, as "words".
+inline constexpr int Version = 3;
 // No message of a hall is longer; a longer one is refused unread.
 inline constexpr qsizetype MaxDocument = 1024;
 inline constexpr qsizetype MaxCommand = 64;
@@ -48,13 +49,25 @@ struct OtherVersion
     bool operator==(const OtherVersion &) const = default;
 };
 
+// The commands an operator may give now, the footer's five and the emergency
+// stop; the document names them by their command words.
+struct Offer
+{
+    quint8 bits = 0;
+    void add(::Command command);
+    bool has(::Command command) const;
+    bool operator==(const Offer &) const = default;
+};
+
 // What a payload held; std::monostate when it was refused. A command is one of
 // the five footer commands or the emergency stop (never the cog or the close image).
 using Received = std::variant<std::monostate, VisibleScoreboard, Sound, Status, ::Command, OtherVersion>;
 
 Received parse(Topic topic, QByteArrayView payload);
+// As above; a scoreboard's offered commands go to `offered`.
+Received parse(Topic topic, QByteArrayView payload, Offer *offered);
 
-QByteArray encode(const VisibleScoreboard &shown);
+QByteArray encode(const VisibleScoreboard &shown, Offer offered = {});
 QByteArray encode(const Sound &sound);
 QByteArray encode(Status status);
 

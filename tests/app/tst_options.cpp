@@ -2,6 +2,7 @@
 // The command line: options read against the screens there are, and every
 // option that cannot be followed refused with one line and status 2.
 #include "app/options.h"
+#include "remote/remotetoken.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +50,18 @@ void TestOptions::noOptionKeepsDefaults()
     QVERIFY(!line.options.console);
     QVERIFY(read({"--console"}).options.console);
     QVERIFY(read({"--console", "--screen", "2"}).options.console);
+    // No remote pages unless asked for; asked for, a fresh strong token each start.
+    QVERIFY(!line.options.remote.enabled);
+    const CommandLine remote = read({"--remote", "8080"});
+    QVERIFY(!remote.exitNow);
+    QVERIFY(remote.options.remote.enabled);
+    QCOMPARE(remote.options.remote.port, quint16(8080));
+    QCOMPARE(remote.options.remote.bind, QHostAddress(QHostAddress::Any));
+    QVERIFY(RemoteToken::isStrong(remote.options.remote.token));
+    QVERIFY(read({"--remote", "8080"}).options.remote.token != remote.options.remote.token);
+    const CommandLine bound = read({"--remote", "8080", "--remote-bind", "192.168.1.5", "--remote-view-open"});
+    QCOMPARE(bound.options.remote.bind, QHostAddress(QStringLiteral("192.168.1.5")));
+    QVERIFY(bound.options.remote.viewOpen);
 }
 
 void TestOptions::choosesScreen_data()
@@ -106,6 +119,21 @@ void TestOptions::refusesWithOneLine_data()
                                            << TwoScreens << "--console|--follow";
     QTest::newRow("bad screen with a listing") << QStringList{"--list-screens", "--screen", "9"}
                                                << TwoScreens << "\"9\"";
+    QTest::newRow("remote port 0") << QStringList{"--remote", "0"} << TwoScreens << "--remote|\"0\"";
+    QTest::newRow("remote port too big") << QStringList{"--remote", "65536"} << TwoScreens << "\"65536\"";
+    QTest::newRow("remote port in words") << QStringList{"--remote", "web"} << TwoScreens << "\"web\"";
+    QTest::newRow("remote bind, no remote") << QStringList{"--remote-bind", "127.0.0.1"} << TwoScreens
+                                            << "--remote-bind|--remote";
+    QTest::newRow("remote bind to a name") << QStringList{"--remote", "8080", "--remote-bind", "club-pc"}
+                                           << TwoScreens << "\"club-pc\"";
+    QTest::newRow("open view, no remote") << QStringList{"--remote-view-open"} << TwoScreens
+                                          << "--remote-view-open";
+    QTest::newRow("remote on a follower") << QStringList{"--remote", "8080", "--follow", "mqtt://localhost/hall"}
+                                          << TwoScreens << "--remote|--follow";
+    QTest::newRow("a certificate without its key") << QStringList{"--remote", "8080", "--remote-cert", "c.pem"}
+                                                   << TwoScreens << "--remote-cert|--remote-key";
+    QTest::newRow("no such token file") << QStringList{"--remote", "8080", "--remote-token-file", "/nonexistent"}
+                                        << TwoScreens << "token file|/nonexistent";
 }
 
 void TestOptions::refusesWithOneLine()

@@ -257,15 +257,15 @@ def check_beat(checks, hall):
 
 def check_other_version(checks, hall):
     group = "a scoreboard it cannot read"
-    # What a newer leader left, retained: its status online, its version 3 document.
+    # What a newer leader left, retained: its status online, a version this screen does not read.
     hall.publish_retained("status", "online")
-    hall.publish_retained("scoreboard", '{"number":"  7","v":3}')
+    hall.publish_retained("scoreboard", '{"number":"  7","v":99}')
     hall.start_follower()
     env = hall.follower_desktop.env
     started = time.monotonic()
     # The version's own note lies across the count.
     noted = wait_for(lambda: cut_off(grab(env), blank=None) and version_note_shown(grab(env))
-                     and "version 3" in "; ".join(logged(hall.root, hall.follower_name, "not following")), 15)
+                     and "version 99" in "; ".join(logged(hall.root, hall.follower_name, "not following")), 15)
     checks.check(group, "the follower is cut off, grey and dark, under the version's note; its log names it",
                  noted, "after %.1f s" % (noted - started) if noted else "%s" % looks(grab(env)))
     words = note_words(env)

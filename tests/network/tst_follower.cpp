@@ -121,7 +121,7 @@ void TestFollower::showsTheLeadersPicture()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(screen.screen(), before);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read"));
-    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"v":2})");
+    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"v":)" + QByteArray::number(Payload::Version) + '}');
     QCoreApplication::sendPostedEvents();
     QCOMPARE(screen.w().leaderNote(), LeaderNote::Lost);
     QCOMPARE(screen.screen(), QStringLiteral(" [%1] other %2").arg(screen.number(), screen.letters()));
@@ -129,7 +129,7 @@ void TestFollower::showsTheLeadersPicture()
 
 // Steps fed to a follower: "up", "down" (the broker), "online", "offline"
 // (the leader's status), "doc" (a scoreboard), "bad" (one it cannot read),
-// "v3" (one of another version), "elsewhere" (another hall's status and
+// "newer" (one of a version it does not read), "elsewhere" (another hall's status and
 // scoreboard), "gap" (a pause shorter than the silence), "silence" (longer).
 void TestFollower::leaderNote_data()
 {
@@ -155,9 +155,9 @@ void TestFollower::leaderNote_data()
     QTest::newRow("leader said goodbye") << steps("up online doc offline") << LeaderNote::Lost;
     QTest::newRow("unreadable") << steps("up online doc bad") << LeaderNote::Lost;
     QTest::newRow("unreadable first") << steps("up online bad") << LeaderNote::Lost;
-    QTest::newRow("another version") << steps("up online doc v3") << LeaderNote::Lost;
-    QTest::newRow("another version, then silence") << steps("up online v3 silence") << LeaderNote::Lost;
-    QTest::newRow("readable again") << steps("up online doc v3 doc") << LeaderNote::None;
+    QTest::newRow("another version") << steps("up online doc newer") << LeaderNote::Lost;
+    QTest::newRow("another version, then silence") << steps("up online newer silence") << LeaderNote::Lost;
+    QTest::newRow("readable again") << steps("up online doc newer doc") << LeaderNote::None;
 }
 
 void TestFollower::leaderNote()
@@ -178,9 +178,10 @@ void TestFollower::leaderNote()
         else if (step == u"doc")
             follower.onMessage(topic(Topic::Scoreboard), Payload::encode(greenCount()));
         else if (step == u"bad")
-            follower.onMessage(topic(Topic::Scoreboard), R"({"number":" 92","v":2})");
-        else if (step == u"v3")
-            follower.onMessage(topic(Topic::Scoreboard), R"({"number":" 92","v":3})");
+            follower.onMessage(topic(Topic::Scoreboard),
+                               R"({"number":" 92","v":)" + QByteArray::number(Payload::Version) + '}');
+        else if (step == u"newer")
+            follower.onMessage(topic(Topic::Scoreboard), R"({"number":" 92","v":99})");
         else if (step == u"elsewhere") {
             follower.onMessage(topic(Topic::Status, OtherHall), "online");
             follower.onMessage(topic(Topic::Scoreboard, OtherHall), Payload::encode(greenCount()));
@@ -358,11 +359,13 @@ void TestFollower::saysSoOfAnotherVersion()
     QCOMPARE(screen.w().otherVersionNote(), QString());
 
     // Said once in the log, and on the screen for as long as it lasts.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("version 3, and this screen reads version 2 only"));
-    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  7","v":3})");
-    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  6","v":3})");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("version 99, and this screen reads version %1 only")
+                                                .arg(Payload::Version)));
+    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  7","v":99})");
+    follower.onMessage(topic(Payload::Topic::Scoreboard), R"({"number":"  6","v":99})");
     QCOMPARE(spy.count(), 1);
-    QVERIFY(screen.w().otherVersionNote().contains(QLatin1String("version 3")));
+    QVERIFY(screen.w().otherVersionNote().contains(QLatin1String("version 99")));
     QVERIFY(screen.w().emergencyWord() == nullptr);
     QCOMPARE(screen.screen(), idle); // nothing guessed from it
     QCOMPARE(screen.w().leaderNote(), LeaderNote::Lost);

@@ -25,6 +25,7 @@ private slots:
     void commands_data();
     void commands();
     void emergencyField();
+    void offeredAndWords();
     void otherVersions_data();
     void otherVersions();
 };
@@ -65,7 +66,7 @@ void TestPayload::sessionAndClockComeBack()
             shown.clock = QString::fromLatin1(clock);
             const QByteArray bytes = Payload::encode(shown);
             QVERIFY(bytes.startsWith("{\"banner\""));
-            QVERIFY(bytes.contains("\"v\":2"));
+            QVERIFY(bytes.contains("\"v\":3"));
             const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
             QVERIFY2(std::holds_alternative<VisibleScoreboard>(back), bytes);
             QVERIFY(std::get<VisibleScoreboard>(back) == shown);
@@ -103,8 +104,8 @@ void TestPayload::refused_data()
     QTest::newRow("scoreboard: binary") << Topic::Scoreboard << QByteArray("\x00\xff\x7b\x22", 4);
     QTest::newRow("scoreboard: array") << Topic::Scoreboard << "[" + good + "]";
     QTest::newRow("scoreboard: blanks") << Topic::Scoreboard << with(",", ", ");
-    QTest::newRow("scoreboard: version 2.0") << Topic::Scoreboard << with("\"v\":2", "\"v\":2.0");
-    QTest::newRow("scoreboard: version as text") << Topic::Scoreboard << with("\"v\":2", "\"v\":\"2\"");
+    QTest::newRow("scoreboard: version 3.0") << Topic::Scoreboard << with("\"v\":3", "\"v\":3.0");
+    QTest::newRow("scoreboard: version as text") << Topic::Scoreboard << with("\"v\":3", "\"v\":\"3\"");
     QTest::newRow("scoreboard: no emergency") << Topic::Scoreboard << with(",\"emergency\":false", "");
     QTest::newRow("scoreboard: emergency as text")
         << Topic::Scoreboard << with("\"emergency\":false", "\"emergency\":\"no\"");
@@ -133,11 +134,20 @@ void TestPayload::refused_data()
     QTest::newRow("scoreboard: clock 25:00") << Topic::Scoreboard << with(R"("clock":"")", R"("clock":"25:00")");
     QTest::newRow("scoreboard: clock with seconds") << Topic::Scoreboard << with(R"("clock":"")", R"("clock":"14:05:00")");
     QTest::newRow("scoreboard: clock in words") << Topic::Scoreboard << with(R"("clock":"")", R"("clock":"noon!")");
+    QTest::newRow("scoreboard: no offered") << Topic::Scoreboard << with(R"("offered":[],)", "");
+    QTest::newRow("scoreboard: offered as text") << Topic::Scoreboard << with(R"("offered":[])", R"("offered":"start")");
+    QTest::newRow("scoreboard: offers the cog") << Topic::Scoreboard << with(R"("offered":[])", R"("offered":["config"])");
+    QTest::newRow("scoreboard: offers a word twice") << Topic::Scoreboard << with(R"("offered":[])", R"("offered":["start","start"])");
+    QTest::newRow("scoreboard: offers out of order") << Topic::Scoreboard << with(R"("offered":[])", R"("offered":["pickup","start"])");
+    QTest::newRow("scoreboard: offers in capitals") << Topic::Scoreboard << with(R"("offered":[])", R"("offered":["Start"])");
+    QTest::newRow("scoreboard: no words") << Topic::Scoreboard << with(R"(,"words":"Idle; Start begins with preparation AB")", "");
+    QTest::newRow("scoreboard: words of another state") << Topic::Scoreboard << with("Idle; Start begins", "Idle; Start ends");
+    QTest::newRow("scoreboard: words as number") << Topic::Scoreboard << with(R"("Idle; Start begins with preparation AB")", "1");
     QTest::newRow("sound: empty") << Topic::Sound << QByteArray();
-    QTest::newRow("sound: unknown pattern") << Topic::Sound << QByteArray(R"({"pattern":"siren","t":5,"v":2})");
-    QTest::newRow("sound: negative time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":-5,"v":2})");
-    QTest::newRow("sound: huge time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":1e300,"v":2})");
-    QTest::newRow("sound: text time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":"5","v":2})");
+    QTest::newRow("sound: unknown pattern") << Topic::Sound << QByteArray(R"({"pattern":"siren","t":5,"v":3})");
+    QTest::newRow("sound: negative time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":-5,"v":3})");
+    QTest::newRow("sound: huge time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":1e300,"v":3})");
+    QTest::newRow("sound: text time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":"5","v":3})");
     QTest::newRow("sound: the first version") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":5,"v":1})");
     QTest::newRow("status: capitals") << Topic::Status << QByteArray("Online");
     QTest::newRow("status: blank after") << Topic::Status << QByteArray("online ");
@@ -200,11 +210,45 @@ void TestPayload::emergencyField()
     stopped.emergency = true;
     const QByteArray bytes = Payload::encode(stopped);
     QVERIFY2(bytes.contains(R"("emergency":true)"), bytes);
-    QVERIFY2(bytes.contains(R"("v":2)"), bytes);
+    QVERIFY2(bytes.contains(R"("v":3)"), bytes);
     const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
     QVERIFY(std::holds_alternative<VisibleScoreboard>(back));
     QVERIFY(std::get<VisibleScoreboard>(back).emergency);
     QVERIFY(std::get<VisibleScoreboard>(back) == stopped);
+}
+
+void TestPayload::offeredAndWords()
+{
+    // The operator's pages read the commands offered and the words of what
+    // comes next from the document; each set of commands comes back as sent.
+    const Command six[] = {Command::Start, Command::Pause, Command::Next, Command::Finish, Command::PickUp,
+                           Command::Emergency};
+    for (quint8 bits = 0; bits < 64; ++bits) {
+        Payload::Offer offered;
+        for (int i = 0; i < 6; ++i) {
+            if (bits & (1U << i))
+                offered.add(six[i]);
+        }
+        VisibleScoreboard shown;
+        shown.run = VisibleScoreboard::Run::Paused;
+        shown.phase = 2;
+        shown.next = VisibleScoreboard::Stage::EndOver;
+        const QByteArray bytes = Payload::encode(shown, offered);
+        QVERIFY2(bytes.contains(R"("words":"Paused: shooting AB 000 s, then the end is over")"), bytes);
+        QCOMPARE(bytes.contains(R"("offered":["start")"), bool(bits & 1U));
+        Payload::Offer back;
+        const Payload::Received got = Payload::parse(Topic::Scoreboard, bytes, &back);
+        QVERIFY2(std::holds_alternative<VisibleScoreboard>(got), bytes);
+        QCOMPARE(back.bits, offered.bits);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(back.has(six[i]), bool(bits & (1U << i)));
+    }
+    // Neither the cog nor the close image can be offered on the network.
+    Payload::Offer none;
+    none.add(Command::Config);
+    none.add(Command::Quit);
+    QCOMPARE(none.bits, quint8(0));
+    QVERIFY(!none.has(Command::Config));
 }
 
 void TestPayload::otherVersions_data()
@@ -214,11 +258,14 @@ void TestPayload::otherVersions_data()
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<qint64>("version"); // 0: refused as broken
     QByteArray first = Payload::encode(VisibleScoreboard{});
-    first.replace(R"(,"emergency":false)", "").replace(R"("v":2)", R"("v":1)");
+    first.replace(R"(,"emergency":false)", "").replace(R"("v":3)", R"("v":1)");
     QTest::newRow("the first version") << first << qint64(1);
-    QTest::newRow("a newer one") << QByteArray(R"({"clock":"12:00","v":3})") << qint64(3);
+    QByteArray second = Payload::encode(VisibleScoreboard{});
+    second.replace(R"("offered":[],)", "").replace(R"(,"words":"Idle; Start begins with preparation AB")", "");
+    QTest::newRow("the second version") << second.replace(R"("v":3)", R"("v":2)") << qint64(2);
+    QTest::newRow("a newer one") << QByteArray(R"({"clock":"12:00","v":4})") << qint64(4);
     QTest::newRow("much newer") << QByteArray(R"({"v":40})") << qint64(40);
-    QTest::newRow("ours, but broken") << QByteArray(R"({"v":2})") << qint64(0);
+    QTest::newRow("ours, but broken") << QByteArray(R"({"v":3})") << qint64(0);
     QTest::newRow("no version") << QByteArray(R"({"number":"  1"})") << qint64(0);
     QTest::newRow("version as text") << QByteArray(R"({"v":"3"})") << qint64(0);
     QTest::newRow("negative") << QByteArray(R"({"v":-3})") << qint64(0);

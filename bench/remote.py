@@ -1,0 +1,128 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The remote pages (--remote): a tap on the operator's page to the
+scoreboard's screen, the audience's page's drawing of each new count against
+the scoreboard's screen, and the scoreboard's CPU with twenty pages open
+against none. The benchmark build counts a long shooting period; the browser's side
+(bench/remotepages.py) runs under Debian's own Python. A tap that continues a
+paused end lights the green lamp again at once: the first change the screen
+watcher sees on the lamp after the tap is its effect."""
+
+import os
+import subprocess
+import time
+
+import benchenv
+import onscreen
+import realparts  # on the path benchenv gives
+import realprocess
+import screenwatch
+
+TOKEN = "bench-remote-token-0123456789abcdef"
+PAGES = 20
+HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "remotepages.py")
+DEBIAN_PYTHON = "/usr/bin/python3"  # python3-selenium is a module of Debian's Python
+
+
+def _helper(children, env, scratch, mode, url, count):
+    return children.start("remote-" + mode, [DEBIAN_PYTHON, HELPER, mode, url, str(count), scratch],
+                          env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+
+
+def _lamp(width, height):
+    """The three lamps' column, where continuing lights the green one."""
+    return screenwatch.Rect(width * 3000 // 15360, 0, width * 3825 // 15360, height * 2 // 3)
+
+
+def _cpu_with_pages(children, env, scratch, proc, url, seconds):
+    figures = {}
+    stat, _ = realprocess.cpu_use(proc.pid, seconds)
+    figures["remote.cpu.none"] = (stat, "%")
+    helper = _helper(children, env, scratch, "pages", url, PAGES)
+    if helper.stdout.readline().strip() != b"READY":
+        raise RuntimeError("the %d remote pages did not connect" % PAGES)
+    stat, _ = realprocess.cpu_use(proc.pid, seconds)
+    figures["remote.cpu.twenty"] = (stat, "%")
+    helper.stdin.close()
+    children.stop(helper)
+    figures["remote.cpu.seconds"] = (seconds, "s")
+    return figures
+
+
+def _taps(children, env, scratch, url, count):
+    helper = _helper(children, env, scratch, "taps", url, count)
+    taps = [float(line.split()[1]) for line in helper.stdout.read().decode().splitlines()
+            if line.startswith("T ")]
+    children.stop(helper)
+    return taps
+
+
+def _number(width, height):
+    """Where the count is drawn."""
+    return screenwatch.Rect(width * 7230 // 15360, height * 1080 // 11520, width // 2, height * 2 // 3)
+
+
+def _view_drawn(children, env, scratch, port, seconds):
+    """When the audience's page drew each change while it ran (monotonic ms)."""
+    helper = _helper(children, env, scratch, "view", "http://127.0.0.1:%d/view" % port, seconds)
+    drawn = sorted(float(line.split()[1]) for line in helper.stdout.read().decode().splitlines()
+                   if line.startswith("D "))
+    children.stop(helper)
+    return drawn
+
+
+def _view_lags(drawn, watch, width, height):
+    """Each count the scoreboard showed while the page ran, against the page's
+    drawing of it: the nearest drawing within half a second either side (the
+    page may draw before the scoreboard's own picture reaches the screen)."""
+    if not drawn:
+        return [], 0
+    rect, changes, last = _number(width, height), [], None
+    for t, area in zip(watch.times, watch.areas):
+        if drawn[0] - 500 <= t <= drawn[-1] + 500 and rect.meets(*area) and (last is None or t - last > 500):
+            changes.append(t)
+            last = t
+    lags = []
+    for c in changes:
+        near = [d - c for d in drawn if abs(d - c) <= 500]
+        if near:
+            lags.append(min(near, key=abs))
+    return lags, len(changes) - len(lags)
+
+
+def measure(children, env, tools, scratch, width, height, taps, cpu_seconds, view_seconds):
+    """Returns {key: (value, unit)}."""
+    token_file = os.path.join(scratch, "remote-token")
+    with open(os.open(token_file, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
+        f.write(TOKEN + "\n")
+    port = realparts.free_port()
+    url = "http://127.0.0.1:%d/#%s" % (port, TOKEN)
+    desk = benchenv.start_desktop(children, env, width, height)
+    watch = screenwatch.Watch(children, desk, tools.watcher, os.path.join(scratch, "remote.damage"))
+    path = os.path.join(scratch, "remote.trace")
+    proc = children.start("remote-scoreboard", [tools.traced, "--remote", str(port), "--remote-bind",
+                                                 "127.0.0.1", "--remote-token-file", token_file,
+                                                 "--remote-view-open"],
+                          dict(desk, TARVELON_TRACE=path), cwd=tools.appdir)
+    op = realprocess.BenchOperator(desk, width, height, tools.bench)
+    if not op.shows(realprocess.RED, 20000):
+        raise RuntimeError("the remote pages' scoreboard never showed")
+    op.accept_terms()
+    onscreen._set_shooting_time(op, path, 999)
+    op.start_end()
+    time.sleep(2)  # past the one-second preparation: the green lamp is lit
+    figures = _cpu_with_pages(children, desk, scratch, proc, url, cpu_seconds)
+    tapped = _taps(children, desk, scratch, url, taps)
+    drawn = _view_drawn(children, desk, scratch, port, view_seconds)
+    watch.stop()
+    children.stop(proc)
+    rect = _lamp(width, height)
+    changed = [watch.first_change(rect, t, t + 1000) for t in tapped]
+    lags = [c - t for t, c in zip(tapped, changed) if c is not None]
+    figures.update(screenwatch.summary("remote.tap", lags))
+    figures["remote.tap.count"] = (len(lags), "taps")
+    figures["remote.tap.missed"] = (sum(1 for c in changed if c is None), "taps")
+    view_lags, unmatched = _view_lags(drawn, watch, width, height)
+    figures.update(screenwatch.summary("remote.view", view_lags))
+    figures["remote.view.count"] = (len(view_lags), "changes")
+    figures["remote.view.missed"] = (unmatched, "changes")
+    return figures

@@ -1,0 +1,27 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The table's rows for the remote pages (bench/remote.py)."""
+
+TAP_P99_MS = 50
+VIEW_P99_MS = 50
+CPU_APART = 0.05  # % of a core
+
+
+def remote_rows(f, fig, fmt, joined):
+    if fig(f, "remote.tap.p99") != fig(f, "remote.tap.p99"):
+        return []  # not measured in this run
+    apart = fig(f, "remote.cpu.twenty") - fig(f, "remote.cpu.none")
+    return [
+        ("A tap on the operator's page (continuing a paused end, %s taps, loopback) to the "
+         "scoreboard's lamp on screen, p50 / p99 / max" % fmt(fig(f, "remote.tap.count")),
+         joined(f, ["remote.tap.p50", "remote.tap.p99", "remote.tap.max"]), "ms",
+         "p99 <= %d" % TAP_P99_MS,
+         fig(f, "remote.tap.p99") <= TAP_P99_MS and fig(f, "remote.tap.missed") == 0),
+        ("The audience's page (1024x768, loopback, %s counts) drawing each count against the "
+         "scoreboard's screen showing it, p50 / p99 / max" % fmt(fig(f, "remote.view.count")),
+         joined(f, ["remote.view.p50", "remote.view.p99", "remote.view.max"]), "ms",
+         "p99 <= %d" % VIEW_P99_MS,
+         fig(f, "remote.view.p99") <= VIEW_P99_MS and fig(f, "remote.view.missed") == 0),
+        ("The scoreboard's CPU during an end with %d operator's pages open / with none" % 20,
+         joined(f, ["remote.cpu.twenty", "remote.cpu.none"]), "% of a core",
+         "apart <= %s" % CPU_APART, abs(apart) <= CPU_APART),
+    ]
