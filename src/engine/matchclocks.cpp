@@ -99,16 +99,30 @@ bool MatchClocks::hold()
 
 bool MatchClocks::release(std::optional<qint16> timeLeft)
 {
-    if (!m_held || (timeLeft && (*timeLeft < 1 || *timeLeft > 999)))
+    if (!m_held || (timeLeft && !setTimeLeft(*timeLeft)))
         return false;
     m_held = false;
-    if (timeLeft) {
-        if (m_phase == MatchPhase::WalkUp)
-            m_walkUpLeft = *timeLeft;
-        else if (m_turn)
-            at(*m_turn).seconds = *timeLeft;
-    }
     return true;
+}
+
+bool MatchClocks::setTimeLeft(qint16 seconds)
+{
+    if (!m_held || seconds < 1 || seconds > 999)
+        return false;
+    if (m_phase == MatchPhase::WalkUp)
+        m_walkUpLeft = seconds;
+    else if (m_turn)
+        at(*m_turn).seconds = seconds;
+    return true;
+}
+
+std::optional<qint16> MatchClocks::runningCount() const
+{
+    if (m_phase == MatchPhase::WalkUp)
+        return m_walkUpLeft;
+    if (m_phase == MatchPhase::Shooting && m_turn)
+        return secondsLeft(*m_turn);
+    return std::nullopt;
 }
 
 QList<MatchSignal> MatchClocks::takeSignals()

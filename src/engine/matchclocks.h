@@ -56,6 +56,11 @@ public:
     // the running count first set to `timeLeft` (1 to 999) when given.
     bool hold();
     bool release(std::optional<qint16> timeLeft = std::nullopt);
+    // While held: the running count (the walk-up's or the shooting side's)
+    // goes on from `seconds` (1 to 999) once released.
+    bool setTimeLeft(qint16 seconds);
+    // The running count, while an end runs.
+    std::optional<qint16> runningCount() const;
 
     QList<MatchSignal> takeSignals();
 

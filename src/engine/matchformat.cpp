@@ -74,3 +74,9 @@ QStringList matchFormatWords()
         words.append(format.word);
     return words;
 }
+
+SequenceSettings settingsShotTogether(const MatchFormat &format)
+{
+    return {QString::number(format.walkUpSeconds), QString::number(format.clockSeconds),
+            QString::number(format.clockSeconds / 4), VisibleScoreboard::Mode::Single};
+}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/sequencesettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,3 +37,8 @@ const QList<MatchFormat> &matchFormats();
 std::optional<MatchFormat> matchFormat(const QString &word);
 // The words of the built-in formats, for help texts and errors.
 QStringList matchFormatWords();
+
+// A match shot together runs as an ordinary end of the single group: the
+// walk-up as its preparation, the match's time as its shooting, the count
+// turning yellow at a quarter of it (10 s of a 40 s shoot-off).
+SequenceSettings settingsShotTogether(const MatchFormat &format);
