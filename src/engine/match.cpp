@@ -66,11 +66,24 @@ void Sequence::MatchStep()
         if (m_match->matchOver())
             m_match = std::make_unique<MatchClocks>(m_match->format());
         m_match->startEnd();
+    } else if (m_switchedAtMs && steadyMs() - *m_switchedAtMs < SwitchGraceMs) {
+        // A switch just before the tick: the side it gave the turn to keeps
+        // its first second whole, rather than losing most of it here.
     } else {
         m_match->tick();
     }
+    m_switchedAtMs.reset();
     showMatch();
     playMatchSignals();
+}
+
+qint64 Sequence::steadyMs() const
+{
+    if (m_steadyNow)
+        return m_steadyNow();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void Sequence::switchMatchTurn()
@@ -78,13 +91,10 @@ void Sequence::switchMatchTurn()
     // A held pause keeps the turn where it is.
     if (m_state.pauseState != 0)
         return;
-    const qint64 nowMs = m_steadyNow
-        ? m_steadyNow()
-        : std::chrono::duration_cast<std::chrono::milliseconds>(
-              std::chrono::steady_clock::now().time_since_epoch())
-              .count();
+    const qint64 nowMs = steadyMs();
     if (!m_match->switchTurn(nowMs))
         return;
+    m_switchedAtMs = nowMs;
     showMatch();
     playMatchSignals();
 }

@@ -214,6 +214,9 @@ private:
     void finishMatchEnd();
     void playMatchSignals();
     void showMatch();
+    qint64 steadyMs() const;
+    // A switch this close before a tick leaves that tick's second to the new side.
+    static constexpr qint64 SwitchGraceMs = 500;
 
     SequenceHost &m_host;
     SequenceState m_state;
@@ -234,4 +237,5 @@ private:
     std::unique_ptr<MatchClocks> m_match; // while matches run instead of the panel's ends
     QString m_sideNames[2] = {QStringLiteral("A"), QStringLiteral("B")};
     std::function<qint64()> m_steadyNow;
+    std::optional<qint64> m_switchedAtMs; // the last switch, until the next tick
 };

@@ -24,6 +24,7 @@ void frmTimer::draw(const VisibleScoreboard &shown)
     if (shown.emergency != (m_emergencyWord && !m_emergencyWord->isHidden()))
         drawEmergencyWord(shown.emergency);
     drawSession(shown);
+    drawMatch(shown);
 }
 
 void frmTimer::drawLamp(LightColor lamp)

@@ -10,7 +10,7 @@ namespace {
 
 // One act and what shows and sounds right after it. Acts: "tick" (a second
 // passes), a command's name, "+MS name" (the command MS ms after the last
-// act), "time=S" (the time left set while stopped), "first=L|R", "names=X,Y";
+// act; a tick comes at the next whole second), "time=S" (the time left set while stopped), "first=L|R", "names=X,Y";
 // a leading '-' says the act must be refused.
 struct MatchStep
 {
@@ -35,7 +35,8 @@ public:
             act = act.mid(space + 1);
         }
         if (act == "tick") {
-            m_steadyMs += 1000;
+            // The ticks come on the steady clock's whole seconds.
+            m_steadyMs = (m_steadyMs / 1000 + 1) * 1000;
             tick();
             return true;
         }
@@ -137,8 +138,10 @@ void TestRunMatch::timelines_data()
                {"tick", "green [  3] green AB", "set 1/2 A* 3 1/2 | B 3 0/2 x1", TIMEOUT},
                {"tick", "green [  2] green AB", "set 1/2 A* 2 1/2 | B 3 0/2 x1", ""},
                {"tick", "green [  1] green AB", "set 1/2 A* 1 1/2 | B 3 0/2 x1", ""},
-               // A switch in the last second counts as shot.
+               // A switch in the last second counts as shot; B's first second,
+               // begun 1 ms before the tick, is not cut short by it.
                {"+999 next", "green [  3] green AB", "set 1/2 A 1 2/2 | B* 3 0/2 x1", ""},
+               {"tick", "green [  3] green AB", "set 1/2 A 1 2/2 | B* 3 0/2 x1", ""},
                {"tick", "green [  2] green AB", "set 1/2 A 1 2/2 | B* 2 0/2 x1", ""},
                {"+1000 next", "red [  3] red AB", "set 1/2 A 1 2/2 | B 2 1/2 x1", CLOSED},
                {"-next", "red [  3] red AB", "set 1/2 A 1 2/2 | B 2 1/2 x1", ""},
