@@ -119,6 +119,7 @@ QString readSettingOptions(const QCommandLineParser &parser, const PresetFolders
         options.settings = preset.settings;
         options.plan = preset.plan;
         options.clock = preset.clock;
+        options.match = preset.match;
     }
     QString error;
     if (parser.isSet(EndsName)) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class EmergencyControls;
+class MatchControls;
 class Miniature;
 class PanelSettings;
 class SessionSettings;
@@ -35,6 +36,8 @@ public:
     EmergencyControls *emergencyControls() const { return m_emergency; }
     PanelSettings *panelSettings() const { return m_panel; }
     SessionSettings *sessionSettings() const { return m_session; }
+    // The Match page; none unless a match runs when the console opens.
+    MatchControls *matchControls() const { return m_match; }
     // The words of what comes next.
     QString nextWords() const;
     // Folded, it is a strip of the words and the commands alone: on the
@@ -63,6 +66,7 @@ private:
     QLabel *m_sessionLine = nullptr;
     PanelSettings *m_panel = nullptr;
     SessionSettings *m_session = nullptr;
+    MatchControls *m_match = nullptr;
     QWidget *m_tabs = nullptr;
     QMargins m_wholeMargins; // the layout's own, for the whole console
     QList<std::pair<Command, QPushButton *>> m_buttons;

@@ -28,6 +28,7 @@ struct MatchFormat {
     // side's arrows left in the end (one clock for the end).
     bool timeOutLosesTheEnd() const { return carryOver; }
     bool valid() const;
+    bool operator==(const MatchFormat &) const = default;
 };
 
 // The built-in formats: individual, para individual, team, mixed team, and

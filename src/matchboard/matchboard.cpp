@@ -115,7 +115,9 @@ void MatchBoard::paintEvent(QPaintEvent *)
         const QColor lamp = turn && m_shown.lamp == Green ? GreenLamp : RedLamp;
         return SideView {clock, turn, lamp, QString::number(clock.seconds), turn ? Qt::white : Waiting};
     };
-    const QFont countFont = fitting(QStringLiteral("888"), layout.left.count);
+    // A margin either side, so the two counts never run into each other.
+    const QRect countBox = layout.left.count.adjusted(layout.left.count.width() / 20, 0, -layout.left.count.width() / 20, 0);
+    const QFont countFont = fitting(QStringLiteral("888"), countBox);
     const QFont nameFont = fitting(QStringLiteral("MMMMMMMMMMMM"), layout.left.name);
     drawSide(p, layout.left, view(match.left, Side::Left), match.arrows, layout.frame, countFont, nameFont);
     drawSide(p, layout.right, view(match.right, Side::Right), match.arrows, layout.frame, countFont, nameFont);

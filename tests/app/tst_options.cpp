@@ -246,6 +246,10 @@ void TestOptions::presetsAndSession_data()
                                              << QByteArray() << "10/120/30 AB, ends 0+10, clock";
     QTest::newRow("an individual match") << QStringList{"--match", "individual"} << QByteArray()
                                          << "panel as ever, ends 0+0, match individual";
+    QTest::newRow("a final's preset") << QStringList{"--preset", "wa-indoor-team-final"} << QByteArray()
+                                      << "20/120/30 AB, ends 0+0, match team";
+    QTest::newRow("--match over the preset's") << QStringList{"--preset", "wa-indoor-team-final", "--match", "mixed"}
+                                               << QByteArray() << "20/120/30 AB, ends 0+0, match mixed";
     QTest::newRow("a mixed team's shoot-off") << QStringList{"--match=shootoff-mixed"} << QByteArray()
                                               << "panel as ever, ends 0+0, match shootoff-mixed";
 }
@@ -267,7 +271,7 @@ void TestOptions::refusesPresetsAndSession_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("unknown preset") << QStringList{"--preset", "outdoor"} << QByteArray()
                                     << "preset outdoor: no such preset; there are practice, six-arrow-ends, "
-                                       "wa-indoor-18m";
+                                       "wa-indoor-18m, wa-indoor-individual-final, wa-indoor-mixed-final, wa-indoor-team-final, wa-shootoff-individual, wa-shootoff-mixed, wa-shootoff-team";
     QTest::newRow("missing file") << QStringList{"--preset", "CLUB"} << QByteArray()
                                   << "preset CLUB: cannot be read: No such file or directory";
     QTest::newRow("broken JSON") << QStringList{"--preset", "CLUB"} << QByteArray("{\n  \"shooting\" 120\n}")
