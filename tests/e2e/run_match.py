@@ -7,7 +7,8 @@ Down, and Right given 300 ms after it, which must count once). Observed
 from outside only: screenshots of both clocks (the side whose clock runs
 framed and bright, the waiting side grey, told apart without colour) and the
 beeps (two for the walk-up, one 10 s later to start, none at a switch, three
-as the set closes).
+as the set closes). Then a team match on a desktop scaled by 2, its turn
+read the same way.
 
 Usage: run_match.py PATH-TO-TARVELON [--keep] [--picture=PNG]
 With --picture, the board during the right side's turn is written there.
@@ -35,14 +36,15 @@ WALK_UP = 10
 ARROWS = 3
 
 
-def halves():
+def halves(width=WIDTH, height=HEIGHT):
     """Inside each side's half of the board: its lamp band, its count's band
     and its arrows' band, as (left, top, right, bottom), kept clear of the
-    frame at the half's edges and of the gap between the halves."""
-    board = HEIGHT - FOOTER_ROWS
-    inset = WIDTH // 40
+    frame at the half's edges and of the gap between the halves. The board
+    is laid out on the screen's own pixels at any scale, over its footer."""
+    board = height - FOOTER_ROWS
+    inset = width // 40
     out = {}
-    for side, (left, right) in (("left", (0, WIDTH // 2)), ("right", (WIDTH // 2, WIDTH))):
+    for side, (left, right) in (("left", (0, width // 2)), ("right", (width // 2, width))):
         x0, x1 = left + inset, right - inset
         out[side] = {"lamp": (x0, int(board * 0.04), x1, int(board * 0.09)),
                      "count": (x0, int(board * 0.30), x1, int(board * 0.78)),
@@ -169,11 +171,35 @@ def run(procs, env, args, checks, recorder, picture):
         leave_session(session, args.root, "match")
 
 
+def run_scaled(procs, env, args, checks):
+    """A team match on a desktop scaled by 2 (1920x1080 at QT_SCALE_FACTOR 2):
+    the same two clocks and turn, laid out on the screen's own pixels."""
+    width, height = 1920, 1080
+    session = Session(procs, dict(env, QT_SCALE_FACTOR="2"), args.program, args.workdir, width, height,
+                      args.slow, options=("--match", "team"))
+    keys = Keyboard(session.env)
+    parts = halves(width, height)
+    try:
+        session.accept_terms(checks, "scaled")
+        wait_for(lambda: not session.op.windows(TERMS_TITLE), 10)
+        keys.focus(session.op.wait_window(MAIN_TITLE, 5))
+        time.sleep(1.0)
+        started = keys.press("s")
+        time.sleep(started + WALK_UP + 2.5 - time.monotonic())
+        check_turn(checks, session, parts, "left", "scaled by 2, after the walk-up")
+        keys.press("Next")
+        time.sleep(1.5)
+        check_turn(checks, session, parts, "right", "scaled by 2, after a switch")
+    finally:
+        leave_session(session, args.root, "match-scaled")
+
+
 def main(argv):
     picture = next((os.path.abspath(a.split("=", 1)[1]) for a in argv if a.startswith("--picture=")), None)
 
     def steps(procs, env, args, checks, recorder):
-        return [lambda: run(procs, env, args, checks, recorder, picture)]
+        return [lambda: run(procs, env, args, checks, recorder, picture),
+                lambda: run_scaled(procs, env, args, checks)]
 
     return drive(argv, __doc__, "tarvelon-match-", DEADLINE, steps)
 
