@@ -8,7 +8,8 @@ from outside only: screenshots of both clocks (the side whose clock runs
 framed and bright, the waiting side grey, told apart without colour) and the
 beeps (two for the walk-up, one 10 s later to start, none at a switch, three
 as the set closes). Then a team match on a desktop scaled by 2, its turn
-read the same way.
+read the same way; and the console's Match page (--console on a second
+monitor), whose button found by OCR gives the right side the first turn.
 
 Usage: run_match.py PATH-TO-TARVELON [--keep] [--picture=PNG]
 With --picture, the board during the right side's turn is written there.
@@ -22,12 +23,12 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from cornerreader import FOOTER_ROWS, read, white_share  # noqa: E402
+from cornerreader import FOOTER_ROWS, click_words, read, white_share, words_at  # noqa: E402
 from frame import grab, save_png  # noqa: E402
 from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
-from realparts import wait_for  # noqa: E402
+from realparts import Monitor, wait_for  # noqa: E402
 from session import MAIN_TITLE, Session  # noqa: E402
 
 DEADLINE = 200
@@ -194,12 +195,43 @@ def run_scaled(procs, env, args, checks):
         leave_session(session, args.root, "match-scaled")
 
 
+def run_console(procs, env, args, checks):
+    """The console's Match page beside the board: its button gives the right
+    side the first turn of the set, and its words follow the turn."""
+    board_monitor = Monitor("BOARD", WIDTH, HEIGHT, 0, 0)
+    desk = Monitor("DESK", WIDTH, HEIGHT, WIDTH, 0)
+    session = Session(procs, env, args.program, args.workdir, WIDTH, HEIGHT, args.slow,
+                      options=("--match", "individual", "--console", "--screen", board_monitor.name),
+                      monitors=(board_monitor, desk))
+    keys = Keyboard(session.env)
+    try:
+        session.accept_terms(checks, "console")
+        wait_for(lambda: not session.op.windows(TERMS_TITLE), 10)
+        console = session.op.wait_window("Tarvelon console", 5)
+        board = session.op.wait_window(MAIN_TITLE, 5)
+        time.sleep(1.0)
+        # The page's button comes before the label of the right side's name.
+        click_words(session, console, "Right", checks, "console")
+        keys.focus(board)
+        time.sleep(0.5)
+        started = keys.press("s")
+        time.sleep(started + WALK_UP + 2.5 - time.monotonic())
+        check_turn(checks, session, parts=halves(), side="right", what="the console chose the right side")
+        words = [t for t, _, _ in words_at(session.env, (desk.left, 0, desk.right, desk.bottom))]
+        checks.check("console", "its words say B shoots, then A",
+                     "shoots," in words and words[words.index("shoots,") - 1] == "B",
+                     "words seen: %s" % words)
+    finally:
+        leave_session(session, args.root, "match-console")
+
+
 def main(argv):
     picture = next((os.path.abspath(a.split("=", 1)[1]) for a in argv if a.startswith("--picture=")), None)
 
     def steps(procs, env, args, checks, recorder):
         return [lambda: run(procs, env, args, checks, recorder, picture),
-                lambda: run_scaled(procs, env, args, checks)]
+                lambda: run_scaled(procs, env, args, checks),
+                lambda: run_console(procs, env, args, checks)]
 
     return drive(argv, __doc__, "tarvelon-match-", DEADLINE, steps)
 
