@@ -106,6 +106,12 @@ void TestMatchControls::whoStartsBetweenSetsOnly()
     board.ticks(11);
     QCoreApplication::processEvents();
     QCOMPARE(board.page().words()->text(), QStringLiteral("Set 1 of 5 · A 0/3 · B 0/3 · B shoots, then A"));
+    // The line of what comes next, which a folded console keeps, says the same.
+    QCOMPARE(board.console->nextWords(), QStringLiteral("Set 1 of 5 · A 0/3 · B 0/3 · B shoots, then A"));
+    QVERIFY(board.perform(Command::Emergency));
+    QCoreApplication::processEvents();
+    QCOMPARE(board.console->nextWords(),
+             QStringLiteral("EMERGENCY STOP: Set 1 of 5 · A 0/3 · B 0/3 · B shoots, then A"));
 }
 
 void TestMatchControls::namesReachTheBoard()
