@@ -65,6 +65,12 @@ void setUp(frmTimer &window, const Options &options)
         window.applySettings(*options.settings, options.settings->mode == VisibleScoreboard::Mode::Warmup);
     window.sequence().setSessionPlan(options.plan);
     window.sequence().setClockShown(options.clock);
+    if (!options.match)
+        return;
+    if (options.match->alternating)
+        window.sequence().setMatch(*options.match);
+    else
+        window.applySettings(settingsShotTogether(*options.match), false);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ const QString PresetName = QStringLiteral("preset");
 const QString EndsName = QStringLiteral("ends");
 const QString PracticeEndsName = QStringLiteral("practice-ends");
 const QString ClockName = QStringLiteral("clock");
+const QString MatchName = QStringLiteral("match");
 
 void declareOptions(QCommandLineParser &parser)
 {
@@ -44,6 +45,11 @@ void declareOptions(QCommandLineParser &parser)
                           .arg(MostPracticeEnds),
                       QStringLiteral("k")});
     parser.addOption({ClockName, QStringLiteral("Show the time of day while no end runs.")});
+    parser.addOption({MatchName,
+                      QStringLiteral("Run the ends of a match of <format>, a clock for each side: "
+                                     "%1.")
+                          .arg(matchFormatWords().join(QStringLiteral(", "))),
+                      QStringLiteral("format")});
     NetworkOptions::declare(parser);
     RemoteOptions::declare(parser);
 }
@@ -114,6 +120,7 @@ QString readSettingOptions(const QCommandLineParser &parser, const PresetFolders
         options.settings = preset.settings;
         options.plan = preset.plan;
         options.clock = preset.clock;
+        options.match = preset.match;
     }
     QString error;
     if (parser.isSet(EndsName)) {
@@ -130,6 +137,12 @@ QString readSettingOptions(const QCommandLineParser &parser, const PresetFolders
         options.plan.practiceEnds = *practice;
     }
     options.clock = options.clock || parser.isSet(ClockName);
+    if (parser.isSet(MatchName)) {
+        options.match = matchFormat(parser.value(MatchName));
+        if (!options.match)
+            return QStringLiteral("--match takes one of %1, not %2")
+                .arg(matchFormatWords().join(QStringLiteral(", ")), quoted(parser.value(MatchName)));
+    }
     return {};
 }
 
@@ -164,7 +177,7 @@ QString readOptions(const QCommandLineParser &parser, const QList<ScreenEntry> *
     if (options.console && follower)
         return QStringLiteral("--console drives a scoreboard, so it cannot go with --follow");
     // Nor settings of its own: it shows the leader's session and clock.
-    for (const QString &name : {PresetName, EndsName, PracticeEndsName, ClockName}) {
+    for (const QString &name : {PresetName, EndsName, PracticeEndsName, ClockName, MatchName}) {
         if (follower && parser.isSet(name))
             return QStringLiteral("--%1 sets up a scoreboard, so it cannot go with --follow").arg(name);
     }

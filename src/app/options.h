@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/endsession.h"
+#include "engine/matchformat.h"
 #include "network/networkoptions.h"
 #include "presets/presetfiles.h"
 #include "remote/remoteoptions.h"
@@ -41,6 +42,7 @@ struct Options
     std::optional<SequenceSettings> settings;
     SessionPlan plan;       // a session of ends to count (--ends, --practice-ends, or the preset's)
     bool clock = false;     // the time of day between ends (--clock, or the preset's)
+    std::optional<MatchFormat> match; // a match's ends instead of the panel's (--match)
 };
 
 // The command line read: either options to run with, or a text to print and a

@@ -3,6 +3,7 @@
 
 #include "console/brokerline.h"
 #include "console/emergencycontrols.h"
+#include "console/matchcontrols.h"
 #include "console/miniature.h"
 #include "console/nextwords.h"
 #include "console/panelsettings.h"
@@ -63,6 +64,12 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     tabs->addTab(m_panel, tr("Panel"));
     m_session = new SessionSettings(board, PresetFolders::standard(), this);
     tabs->addTab(m_session, tr("Session"));
+    // The match's page first, where a match runs: it is what the operator needs between sets.
+    if (board.sequence().match()) {
+        m_match = new MatchControls(board, this);
+        tabs->insertTab(0, m_match, tr("Match"));
+        tabs->setCurrentIndex(0);
+    }
     tabs->addTab(buildKeyTable(), tr("Keys"));
     m_tabs = tabs;
 
@@ -200,6 +207,8 @@ void ConsoleWindow::refreshCommands()
     m_emergency->refresh();
     m_panel->refresh();
     m_session->refresh();
+    if (m_match)
+        m_match->refresh();
 }
 
 bool ConsoleWindow::event(QEvent *event)

@@ -9,6 +9,7 @@
 class BrokerLine;
 class EmergencyControls;
 class Leader;
+class MatchControls;
 class Miniature;
 class PanelSettings;
 class SessionSettings;
@@ -37,6 +38,8 @@ public:
     EmergencyControls *emergencyControls() const { return m_emergency; }
     PanelSettings *panelSettings() const { return m_panel; }
     SessionSettings *sessionSettings() const { return m_session; }
+    // The Match page; none unless a match runs when the console opens.
+    MatchControls *matchControls() const { return m_match; }
     // The words of what comes next.
     QString nextWords() const;
     // Folded, it is a strip of the words and the commands alone: on the
@@ -71,6 +74,7 @@ private:
     BrokerLine *m_broker = nullptr; // only when leading a hall
     PanelSettings *m_panel = nullptr;
     SessionSettings *m_session = nullptr;
+    MatchControls *m_match = nullptr;
     QWidget *m_tabs = nullptr;
     QMargins m_wholeMargins; // the layout's own, for the whole console
     QList<std::pair<Command, QPushButton *>> m_buttons;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/nextwords.h"
 
+#include "console/matchwords.h"
+
 namespace {
 
 using Stage = VisibleScoreboard::Stage;
@@ -35,6 +37,11 @@ QString currentWords(const VisibleScoreboard &shown)
 
 QString nextInWords(const VisibleScoreboard &shown)
 {
+    // A match has no stages of pairs: its set, arrows and turns say what comes.
+    if (shown.match.on) {
+        const QString stopped = shown.emergency ? QStringLiteral("EMERGENCY STOP: ") : QString();
+        return stopped + matchWords(shown.match);
+    }
     const QString next = stageWords(shown, shown.next, shown.nextLetters);
     if (shown.run == VisibleScoreboard::Run::Idle)
         return QStringLiteral("Idle; Start begins with ") + next;

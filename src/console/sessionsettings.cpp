@@ -185,8 +185,24 @@ void SessionSettings::loadChosen()
     }
     m_board.sequence().setSessionPlan(preset.plan);
     m_board.sequence().setClockShown(preset.clock);
+    loadMatch(preset);
     setNote(tr("Preset %1 loaded.").arg(name));
     refresh();
+}
+
+void SessionSettings::loadMatch(const Preset &preset)
+{
+    // A match's preset runs its match; any other takes the panel's ends back.
+    Sequence &sequence = m_board.sequence();
+    if (!preset.match) {
+        if (sequence.match())
+            sequence.setMatch(std::nullopt);
+        return;
+    }
+    if (preset.match->alternating)
+        sequence.setMatch(*preset.match);
+    else
+        m_board.applySettings(settingsShotTogether(*preset.match), false);
 }
 
 void SessionSettings::saveCurrent()
@@ -198,6 +214,8 @@ void SessionSettings::saveCurrent()
     Preset preset;
     preset.settings = sequence.settings();
     preset.plan = sequence.session().plan();
+    if (sequence.match())
+        preset.match = sequence.match()->format();
     preset.clock = sequence.clockShown();
     const QString error = savePreset(name, preset, m_folders);
     if (!error.isEmpty()) {

@@ -51,6 +51,7 @@ private:
     QWidget *buildPresets();
     void planEdited();
     void loadChosen();
+    void loadMatch(const Preset &preset);
     void saveCurrent();
     void fillPresets();
     void setNote(const QString &text);

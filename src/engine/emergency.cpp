@@ -16,6 +16,9 @@ void Sequence::emergency()
 void Sequence::stopForEmergency()
 {
     m_emergency = {true, m_shown.lamp, m_shown.numberColor};
+    // Both of a match's clocks freeze.
+    if (m_match)
+        m_match->hold();
     // The hall goes on with the stage it stopped in, not the one a Next asked for.
     m_state.advanceRequested = 0;
     offer(CommandSet::Emergency);
@@ -29,6 +32,8 @@ void Sequence::stopForEmergency()
 void Sequence::resumeFromEmergency()
 {
     m_emergency.active = false;
+    if (m_match)
+        m_match->release();
     offer(CommandSet::Running);
     ShowEmergency(false);
     // A pause that held before the stop holds again: its lamp stays red.
@@ -63,6 +68,8 @@ std::optional<qint16> Sequence::timeLeft() const
 {
     if (!m_emergency.active)
         return std::nullopt;
+    if (m_match)
+        return m_match->runningCount();
     // Each step lowers its count right after showing it.
     switch (counting()) {
     case EmergencyStop::Counting::Preparation: return qint16(m_state.prepSeconds + 1);
@@ -74,6 +81,13 @@ std::optional<qint16> Sequence::timeLeft() const
 
 bool Sequence::setTimeLeft(qint16 seconds)
 {
+    if (m_match) {
+        // The count that ran goes on from `seconds`, in the lamp's colour it had.
+        if (!m_emergency.active || !m_match->setTimeLeft(seconds))
+            return false;
+        showMatch();
+        return true;
+    }
     const EmergencyStop::Counting count = counting();
     if (!timeLeft() || seconds < 1 || seconds > LongestShownTime)
         return false;

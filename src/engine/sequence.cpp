@@ -3,6 +3,7 @@
 #include "engine/sequence.h"
 
 #include "engine/endkind.h"
+#include "engine/matchends.h"
 #include "engine/parseseconds.h"
 #include "engine/sequencehost.h"
 
@@ -16,8 +17,11 @@ Sequence::~Sequence() = default;
 
 const EndKind &Sequence::endKind() const
 {
+    static const MatchEnds matchEnds;
     if (m_makeUp)
         return *m_makeUp;
+    if (m_match)
+        return matchEnds;
     return endKindOf(m_settings.mode);
 }
 
@@ -122,6 +126,10 @@ void Sequence::pause()
 
 void Sequence::next()
 {
+    if (m_match) {
+        switchMatchTurn();
+        return;
+    }
     m_state.advanceRequested = 1;
     m_state.stopRequested = 0;
     m_state.pauseState = 0;
@@ -129,6 +137,10 @@ void Sequence::next()
 
 void Sequence::finish()
 {
+    if (m_match) {
+        finishMatchEnd();
+        return;
+    }
     m_state.stopRequested = 1;
     m_state.running = 0;
     m_state.advanceRequested = 0;
@@ -162,6 +174,8 @@ void Sequence::ApplySettings()
     m_state.enter(Phase::Ready);
     // The start-with pair, whatever the rotation.
     ShowLetters(endKind().firstPairAb(0));
+    if (m_match)
+        showMatch();
 }
 
 void Sequence::StopSequence()

@@ -5,6 +5,7 @@
 #include "engine/emergencystop.h"
 #include "engine/endsession.h"
 #include "engine/makeuparrows.h"
+#include "engine/matchclocks.h"
 #include "engine/phase.h"
 #include "engine/sequencesettings.h"
 #include "engine/sequencestate.h"
@@ -14,6 +15,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class EndKind;
@@ -100,6 +102,22 @@ public:
     void LoadSettings();
     // Re-reads shooting, warning and preparation times from the settings.
     void ReloadTimes();
+
+    // --- A match: two sides, each with its own clock (match.cpp) --------------
+    // Runs the ends of an alternating match of `format` instead of the
+    // panel's option, or none for the panel's ends again; only while no end
+    // runs. A match shot together is the panel's ends (settingsShotTogether).
+    bool setMatch(const std::optional<MatchFormat> &format);
+    const MatchClocks *match() const { return m_match.get(); }
+    // Who shoots first in the next end; refused while an end runs.
+    bool chooseFirstSide(MatchSide side);
+    // The sides' labels, up to MostSideNameLength characters each.
+    bool setSideNames(const QString &left, const QString &right);
+    static constexpr qsizetype MostSideNameLength = 12;
+    // A steady clock in ms, for telling a switch given twice (a monotonic clock unless set).
+    void setSteadyClock(std::function<qint64()> nowMs);
+    // One tick of a match's end (the match's kind of end runs it).
+    void MatchStep();
 
     // --- What the audience sees (display.cpp, visible.cpp) --------------------
     // Lights the lamp the colour selects; other values change nothing.
@@ -191,6 +209,14 @@ private:
     void afterStep();
     void showSession();
     QDateTime now() const;
+    // The match's part of the commands and the stop (match.cpp).
+    void switchMatchTurn();
+    void finishMatchEnd();
+    void playMatchSignals();
+    void showMatch();
+    qint64 steadyMs() const;
+    // A switch this close before a tick leaves that tick's second to the new side.
+    static constexpr qint64 SwitchGraceMs = 500;
 
     SequenceHost &m_host;
     SequenceState m_state;
@@ -208,4 +234,8 @@ private:
     std::optional<MakeUpArrows> m_makeUp; // the kind of end while arrows are made up
     bool m_following = false;   // shows another scoreboard's picture
     bool m_hostGone = false;    // the host closed inside a tick
+    std::unique_ptr<MatchClocks> m_match; // while matches run instead of the panel's ends
+    QString m_sideNames[2] = {QStringLiteral("A"), QStringLiteral("B")};
+    std::function<qint64()> m_steadyNow;
+    std::optional<qint64> m_switchedAtMs; // the last switch, until the next tick
 };

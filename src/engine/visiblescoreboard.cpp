@@ -83,5 +83,29 @@ QString describe(const VisibleScoreboard &shown)
         text += QStringLiteral(" | ") + endCountText(shown.endCount);
     if (!shown.clock.isEmpty())
         text += QStringLiteral(" | clock ") + shown.clock;
+    if (shown.match.on)
+        text += QStringLiteral(" | ") + describe(shown.match);
     return text;
+}
+
+QString describe(const VisibleScoreboard::Match &match)
+{
+    using Side = VisibleScoreboard::Match::Side;
+    if (!match.on)
+        return {};
+    const auto side = [&match](const VisibleScoreboard::Match::Clock &clock, Side which) {
+        QString text = QStringLiteral("%1%2 %3 %4/%5")
+                           .arg(clock.name, match.turn == which ? QStringLiteral("*") : QString())
+                           .arg(clock.seconds)
+                           .arg(clock.shot)
+                           .arg(match.arrows);
+        if (clock.lost > 0)
+            text += QStringLiteral(" x%1").arg(clock.lost);
+        return text;
+    };
+    return QStringLiteral("set %1/%2%3 %4 | %5")
+        .arg(match.end)
+        .arg(match.ends)
+        .arg(match.walkUp ? QStringLiteral(" walk-up") : QString(),
+             side(match.left, Side::Left), side(match.right, Side::Right));
 }

@@ -44,6 +44,31 @@ struct VisibleScoreboard
     EndCount endCount;
     QString clock; // the time of day, "HH:MM", while it shows between ends
 
+    // A match's two clocks, shown instead of the one count while a match runs.
+    struct Match
+    {
+        enum class Side : quint8 { None, Left, Right };
+        struct Clock
+        {
+            QString name;     // the side's label
+            qint16 seconds = 0;
+            qint16 shot = 0;  // arrows shot in this end
+            qint16 lost = 0;  // arrows lost to the clock in this end
+            bool operator==(const Clock &) const = default;
+        };
+        bool on = false;
+        Clock left;
+        Clock right;
+        Side turn = Side::None;  // whose clock runs
+        Side first = Side::Left; // who shoots first in this end, or the next
+        bool walkUp = false;     // the walk-up's count runs on both clocks' place
+        qint16 end = 0;          // the set that runs or last ran, from 1
+        qint16 ends = 0;         // most sets in the match
+        qint16 arrows = 0;       // arrows a side in an end
+        bool operator==(const Match &) const = default;
+    };
+    Match match;
+
     bool operator==(const VisibleScoreboard &) const = default;
 };
 
@@ -51,6 +76,11 @@ struct VisibleScoreboard
 // e.g. "red [120] red AB banner | phase 0 idle AB, next preparation AB"
 // ("STOP" after the letters while the hall is stopped).
 QString describe(const VisibleScoreboard &shown);
+
+// The two clocks in one line, e.g. "set 1/5 A* 18 1/3 | B 20 0/3" ("*"
+// marks the turn, "x2" two arrows lost, "walk-up" while the walk-up runs);
+// empty when no match runs.
+QString describe(const VisibleScoreboard::Match &match);
 
 // The corner's words, e.g. "End 3 of 20", "Practice 1 of 2", "Session
 // over"; empty when no session is counted.

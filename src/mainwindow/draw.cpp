@@ -24,6 +24,7 @@ void frmTimer::draw(const VisibleScoreboard &shown)
     if (shown.emergency != (m_emergencyWord && !m_emergencyWord->isHidden()))
         drawEmergencyWord(shown.emergency);
     drawSession(shown);
+    drawMatch(shown);
     if (m_leaderNote != LeaderNote::None)
         drawCutOff();
 }

@@ -18,6 +18,7 @@ class FrameControl;
 class FrmSplash;
 class ImageControl;
 class KeyLegend;
+class MatchBoard;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -277,6 +278,9 @@ private:
     // The session's end count and the clock, where they are asked for (mainwindow/sessioncorner.cpp).
     void drawSession(const VisibleScoreboard &shown);
     void placeSessionLabels();
+    // A match's two clocks over the display while a match runs (mainwindow/matchview.cpp).
+    void drawMatch(const VisibleScoreboard &shown);
+    void placeMatchBoard();
     // The footer's command images for the set the sequence offers.
     void drawCommands();
     // Shows or takes away "STOP", laid out under the count as it stands.
@@ -298,4 +302,5 @@ private:
     SoundSeries *m_series = nullptr;
     QLabel *m_endCount = nullptr;     // made when a session is first counted
     QLabel *m_clock = nullptr;
+    MatchBoard *m_matchBoard = nullptr; // made when a match is first shown
 };

@@ -134,6 +134,7 @@ void frmTimer::moveToScreen(QScreen *screen)
     if (m_emergencyWord && !m_emergencyWord->isHidden())
         drawEmergencyWord(true);
     placeSessionLabels();
+    placeMatchBoard();
     setScreen(screen);
     setGeometry(screen->geometry());
     showFullScreen();

@@ -24,6 +24,10 @@ const QLatin1StringView Ends("ends");
 const QLatin1StringView PracticeEnds("practiceEnds");
 const QLatin1StringView Clock("clock");
 const QLatin1StringView Description("description");
+const QLatin1StringView Match("match");
+const QLatin1StringView MatchSeconds("matchSeconds");
+const QLatin1StringView WalkUp("walkUp");
+const QLatin1StringView Sets("sets");
 
 constexpr Mode AllModes[] = { Mode::EndsAB, Mode::EndsCD, Mode::Single, Mode::Warmup };
 
@@ -69,6 +73,31 @@ std::optional<Mode> optionNamed(const QJsonValue &value)
     return std::nullopt;
 }
 
+// A match's word, or one of its times. The object's names come in sorted
+// order, so "match" is read before "matchSeconds", "sets" and "walkUp".
+QString readMatch(const QString &name, const QJsonValue &value, Preset &preset)
+{
+    if (name == Match) {
+        preset.match = matchFormat(value.toString());
+        if (!value.isString() || !preset.match)
+            return QStringLiteral("\"match\" must be one of %1")
+                .arg(matchFormatWords().join(QStringLiteral(", ")));
+        return {};
+    }
+    if (!preset.match)
+        return QStringLiteral("\"%1\" needs a \"match\"").arg(name);
+    const bool sets = name == Sets;
+    const int low = name == WalkUp ? 0 : 1;
+    const int most = sets ? 99 : int(LongestShownTime);
+    const std::optional<int> count = wholeNumber(value, low, most);
+    if (!count)
+        return QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(name).arg(low).arg(most);
+    qint16 &into = sets ? preset.match->mostEnds
+        : name == WalkUp ? preset.match->walkUpSeconds : preset.match->clockSeconds;
+    into = qint16(*count);
+    return {};
+}
+
 // Reads one setting into the preset; the fault's words when its value is wrong.
 QString readSetting(const QString &name, const QJsonValue &value, Preset &preset)
 {
@@ -109,6 +138,8 @@ QString readSetting(const QString &name, const QJsonValue &value, Preset &preset
         preset.clock = value.toBool();
         return {};
     }
+    if (name == Match || name == MatchSeconds || name == WalkUp || name == Sets)
+        return readMatch(name, value, preset);
     if (name == Description) {
         if (!value.isString())
             return QStringLiteral("\"description\" must be a text in quotes");
@@ -116,7 +147,8 @@ QString readSetting(const QString &name, const QJsonValue &value, Preset &preset
         return {};
     }
     return QStringLiteral("unknown setting \"%1\"; a preset has preparation, shooting, warning, "
-                          "option, ends, practiceEnds, clock and description")
+                          "option, ends, practiceEnds, clock, match, matchSeconds, walkUp, sets and "
+                          "description")
         .arg(name);
 }
 
@@ -178,6 +210,12 @@ QByteArray writePreset(const Preset &preset)
         { PracticeEnds, preset.plan.practiceEnds },
         { Clock, preset.clock },
     };
+    if (preset.match) {
+        object.insert(Match, preset.match->word);
+        object.insert(MatchSeconds, preset.match->clockSeconds);
+        object.insert(WalkUp, preset.match->walkUpSeconds);
+        object.insert(Sets, preset.match->mostEnds);
+    }
     if (!preset.description.isEmpty())
         object.insert(Description, preset.description);
     return QJsonDocument(object).toJson(QJsonDocument::Indented);

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "engine/endsession.h"
+#include "engine/matchformat.h"
 #include "engine/sequencesettings.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 // A preset: the panel's three times and option, the session's plan and the
@@ -17,6 +19,9 @@ struct Preset {
         VisibleScoreboard::Mode::EndsAB };
     SessionPlan plan;
     bool clock = false;
+    // A match's ends instead of the panel's: a format's word, and the club's
+    // own times for it ("matchSeconds", "walkUp", "sets") where given.
+    std::optional<MatchFormat> match;
     QString description; // a line for the list of presets; not a setting
 
     bool operator==(const Preset &) const = default;

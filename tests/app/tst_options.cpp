@@ -245,11 +245,12 @@ QString settingsOf(const Options &o)
                                               .arg(o.settings->prep, o.settings->shoot, o.settings->warn,
                                                    optionWords(o.settings->mode))
                                         : QStringLiteral("panel as ever");
-    return QStringLiteral("%1, ends %2+%3%4")
+    return QStringLiteral("%1, ends %2+%3%4%5")
         .arg(settings)
         .arg(o.plan.practiceEnds)
         .arg(o.plan.ends)
-        .arg(o.clock ? ", clock" : "");
+        .arg(o.clock ? ", clock" : "")
+        .arg(o.match ? QStringLiteral(", match ") + o.match->word : QString());
 }
 
 } // namespace
@@ -271,6 +272,14 @@ void TestOptions::presetsAndSession_data()
     QTest::newRow("options over the preset") << QStringList{"--preset", "wa-indoor-18m", "--ends", "10",
                                                             "--practice-ends", "0", "--clock"}
                                              << QByteArray() << "10/120/30 AB, ends 0+10, clock";
+    QTest::newRow("an individual match") << QStringList{"--match", "individual"} << QByteArray()
+                                         << "panel as ever, ends 0+0, match individual";
+    QTest::newRow("a final's preset") << QStringList{"--preset", "wa-indoor-team-final"} << QByteArray()
+                                      << "20/120/30 AB, ends 0+0, match team";
+    QTest::newRow("--match over the preset's") << QStringList{"--preset", "wa-indoor-team-final", "--match", "mixed"}
+                                               << QByteArray() << "20/120/30 AB, ends 0+0, match mixed";
+    QTest::newRow("a mixed team's shoot-off") << QStringList{"--match=shootoff-mixed"} << QByteArray()
+                                              << "panel as ever, ends 0+0, match shootoff-mixed";
 }
 
 void TestOptions::presetsAndSession()
@@ -290,7 +299,7 @@ void TestOptions::refusesPresetsAndSession_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("unknown preset") << QStringList{"--preset", "outdoor"} << QByteArray()
                                     << "preset outdoor: no such preset; there are practice, six-arrow-ends, "
-                                       "wa-indoor-18m";
+                                       "wa-indoor-18m, wa-indoor-individual-final, wa-indoor-mixed-final, wa-indoor-team-final, wa-shootoff-individual, wa-shootoff-mixed, wa-shootoff-team";
     QTest::newRow("missing file") << QStringList{"--preset", "CLUB"} << QByteArray()
                                   << "preset CLUB: cannot be read: No such file or directory";
     QTest::newRow("broken JSON") << QStringList{"--preset", "CLUB"} << QByteArray("{\n  \"shooting\" 120\n}")
@@ -307,6 +316,14 @@ void TestOptions::refusesPresetsAndSession_data()
                                         << QByteArray() << "--clock sets up a scoreboard, so it cannot go with --follow";
     QTest::newRow("a follower's preset") << QStringList{"--follow", "mqtt://localhost/hall", "--preset", "practice"}
                                          << QByteArray() << "--preset sets up a scoreboard, so it cannot go with --follow";
+    QTest::newRow("an unknown match") << QStringList{"--match", "duel"} << QByteArray()
+                                      << "--match takes one of " + matchFormatWords().join(", ")
+            + ", not \"duel\"";
+    QTest::newRow("a word's case") << QStringList{"--match", "Team"} << QByteArray()
+                                   << "--match takes one of " + matchFormatWords().join(", ")
+            + ", not \"Team\"";
+    QTest::newRow("a follower's match") << QStringList{"--follow", "mqtt://localhost/hall", "--match", "team"}
+                                        << QByteArray() << "--match sets up a scoreboard, so it cannot go with --follow";
 }
 
 void TestOptions::refusesPresetsAndSession()

@@ -29,6 +29,7 @@ private slots:
     void badPresetChangesNothing();
     void currentSettingsSavedAsPreset();
     void consoleLineUnderWhatComesNext();
+    void matchPresetRunsItsMatch();
 };
 
 namespace {
@@ -145,7 +146,10 @@ void TestSessionSettings::presetLoadedOnlyWhenAsked()
     QStringList listed;
     for (int i = 0; i < p.page.presets()->count(); ++i)
         listed << p.page.presets()->itemText(i);
-    QCOMPARE(listed, QStringList({ "practice", "six-arrow-ends", "wa-indoor-18m" }));
+    QCOMPARE(listed, QStringList({ "practice", "six-arrow-ends", "wa-indoor-18m",
+                                   "wa-indoor-individual-final", "wa-indoor-mixed-final",
+                                   "wa-indoor-team-final", "wa-shootoff-individual",
+                                   "wa-shootoff-mixed", "wa-shootoff-team" }));
     p.choosePreset(QStringLiteral("wa-indoor-18m"));
     QCOMPARE(p.w().TxtPrep->text(), QStringLiteral("1")); // choosing is not loading
     QTest::mouseClick(p.page.loadButton(), Qt::LeftButton);
@@ -222,6 +226,23 @@ void TestSessionSettings::consoleLineUnderWhatComesNext()
         p.tick();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(console->sessionWords(), QStringLiteral("Session over"));
+}
+
+void TestSessionSettings::matchPresetRunsItsMatch()
+{
+    Page p;
+    p.choosePreset(QStringLiteral("wa-indoor-team-final"));
+    p.page.loadButton()->click();
+    const MatchClocks *match = p.w().sequence().match();
+    QVERIFY(match);
+    QCOMPARE(match->format(), *matchFormat(QStringLiteral("team")));
+    QCOMPARE(p.w().sequence().shown().match.left.seconds, qint16(120));
+    // A preset of ends takes the panel's ends back.
+    p.choosePreset(QStringLiteral("wa-indoor-18m"));
+    p.page.loadButton()->click();
+    QVERIFY(!p.w().sequence().match());
+    QVERIFY(!p.w().sequence().shown().match.on);
+    QCOMPARE(p.w().TxtSegundos->text(), QStringLiteral("120"));
 }
 
 QTEST_MAIN(TestSessionSettings)

@@ -8,6 +8,7 @@ lamps."""
 
 import re
 import subprocess
+import time
 
 FOOTER_ROWS = 109  # the footer and the margin under it, as in boxes.py
 
@@ -76,3 +77,14 @@ def words_at(env, box):
             x, y, w, h = (int(v) for v in cells[6:10])
             found.append((cells[11].strip(), left + (x + w // 2) // 2, top + (y + h // 2) // 2))
     return found
+
+
+def click_words(session, console, word, checks, group):
+    """Clicks the first place on the console where OCR reads exactly `word`."""
+    x, y, w, h = session.op.geometry(console)
+    found = [(t, cx, cy) for t, cx, cy in words_at(session.env, (x, y, x + w, y + h)) if t == word]
+    if not checks.check(group, "the console shows %r" % word, found,
+                        "words seen: %s" % [t for t, _, _ in words_at(session.env, (x, y, x + w, y + h))]):
+        raise RuntimeError("no %r on the console" % word)
+    session.op.click(found[0][1], found[0][2])
+    time.sleep(0.8)

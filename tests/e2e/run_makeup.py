@@ -21,7 +21,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from cornerreader import read, regions, spaced, words_at  # noqa: E402
+from cornerreader import click_words, read, regions, spaced, words_at  # noqa: E402
 from harness import drive, leave_session  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
@@ -33,17 +33,6 @@ BOARD = Monitor("BOARD", 1024, 768, 0, 0)
 DESK = Monitor("DESK", 1024, 768, 1024, 0)
 PRESET = {"preparation": 2, "shooting": 3, "warning": 1, "option": "AB", "ends": 3}
 MAKEUP_SECONDS = 40  # one arrow
-
-
-def click_words(session, console, word, checks, group):
-    """Clicks the first place on the console where OCR reads exactly `word`."""
-    x, y, w, h = session.op.geometry(console)
-    found = [(t, cx, cy) for t, cx, cy in words_at(session.env, (x, y, x + w, y + h)) if t == word]
-    if not checks.check(group, "the console shows %r" % word, found,
-                        "words seen: %s" % [t for t, _, _ in words_at(session.env, (x, y, x + w, y + h))]):
-        raise RuntimeError("no %r on the console" % word)
-    session.op.click(found[0][1], found[0][2])
-    time.sleep(0.8)
 
 
 def run(procs, env, args, checks, recorder):

@@ -32,11 +32,19 @@ PresetFolders shippedOnly()
 
 QString summary(const Preset &p)
 {
-    return QStringLiteral("%1/%2/%3 %4 ends %5+%6 clock %7")
+    QString text = QStringLiteral("%1/%2/%3 %4 ends %5+%6 clock %7")
         .arg(p.settings.prep, p.settings.shoot, p.settings.warn, optionWords(p.settings.mode))
         .arg(p.plan.practiceEnds)
         .arg(p.plan.ends)
         .arg(p.clock ? "on" : "off");
+    if (p.match)
+        text += QStringLiteral(" match %1 %2/%3 s, walk-up %4 s, %5 sets")
+                    .arg(p.match->word)
+                    .arg(p.match->arrowsPerSide)
+                    .arg(p.match->clockSeconds)
+                    .arg(p.match->walkUpSeconds)
+                    .arg(p.match->mostEnds);
+    return text;
 }
 
 } // namespace
@@ -51,6 +59,17 @@ void TestPresets::shippedPresets_data()
                                                << "10/120/30 AB ends 2+20 clock off";
     QTest::newRow("6-arrow ends") << "six-arrow-ends"
                                   << "20/240/30 AB ends 0+0 clock off";
+    const QString panel = QStringLiteral("20/120/30 AB ends 0+0 clock off match ");
+    QTest::newRow("indoor individual final") << "wa-indoor-individual-final"
+                                             << panel + "individual 3/20 s, walk-up 10 s, 5 sets";
+    QTest::newRow("indoor team final") << "wa-indoor-team-final" << panel + "team 6/120 s, walk-up 10 s, 4 sets";
+    QTest::newRow("indoor mixed team final") << "wa-indoor-mixed-final"
+                                             << panel + "mixed 4/80 s, walk-up 10 s, 4 sets";
+    QTest::newRow("individual shoot-off") << "wa-shootoff-individual"
+                                          << panel + "shootoff-individual 1/20 s, walk-up 10 s, 1 sets";
+    QTest::newRow("team shoot-off") << "wa-shootoff-team" << panel + "shootoff-team 3/60 s, walk-up 10 s, 1 sets";
+    QTest::newRow("mixed team shoot-off") << "wa-shootoff-mixed"
+                                          << panel + "shootoff-mixed 2/40 s, walk-up 10 s, 1 sets";
 }
 
 void TestPresets::shippedPresets()
@@ -98,6 +117,13 @@ void TestPresets::faultsRefused_data()
         << QByteArray("{\n\"clock\": \"yes\"}") << 2 << 1 << "true or false";
     QTest::newRow("misspelt setting") << QByteArray("{\n  \"ends\": 20,\n  \"shootin\": 120\n}")
                                       << 3 << 3 << "unknown setting \"shootin\"";
+    QTest::newRow("unknown match") << QByteArray("{\n\"match\": \"duel\"}") << 2 << 1 << "one of individual";
+    QTest::newRow("a match's time without one")
+        << QByteArray("{\"matchSeconds\": 30}") << 1 << 2 << "needs a \"match\"";
+    QTest::newRow("no time for an arrow")
+        << QByteArray("{\"match\": \"individual\",\n \"matchSeconds\": 0}") << 2 << 2 << "from 1 to 999";
+    QTest::newRow("too many sets")
+        << QByteArray("{\"match\": \"team\",\n\n \"sets\": 100}") << 3 << 2 << "from 1 to 99";
 }
 
 void TestPresets::faultsRefused()
@@ -142,6 +168,15 @@ void TestPresets::writtenIsReadBack()
         QVERIFY(std::holds_alternative<Preset>(read));
         QVERIFY(std::get<Preset>(read) == preset);
     }
+    // A club's own times for a match come back as written.
+    Preset final;
+    final.match = matchFormat(QStringLiteral("para-individual"));
+    final.match->clockSeconds = 40;
+    final.match->walkUpSeconds = 15;
+    final.match->mostEnds = 3;
+    const PresetRead read = parsePreset(writePreset(final), QStringLiteral("x.json"));
+    QVERIFY(std::holds_alternative<Preset>(read));
+    QVERIFY(std::get<Preset>(read) == final);
 }
 
 void TestPresets::userFolderBesideShipped()
@@ -158,7 +193,9 @@ void TestPresets::userFolderBesideShipped()
         names << entry.name + (entry.shipped ? "" : "*");
     // The user's first; the user's "practice" hides the shipped one.
     QCOMPARE(
-        names, QStringList({ "club-night_2*", "practice*", "six-arrow-ends", "wa-indoor-18m" }));
+        names, QStringList({ "club-night_2*", "practice*", "six-arrow-ends", "wa-indoor-18m",
+                   "wa-indoor-individual-final", "wa-indoor-mixed-final", "wa-indoor-team-final",
+                   "wa-shootoff-individual", "wa-shootoff-mixed", "wa-shootoff-team" }));
     const PresetRead byName = loadPreset(QStringLiteral("practice"), folders);
     QVERIFY(std::holds_alternative<Preset>(byName));
     QCOMPARE(std::get<Preset>(byName).settings.shoot, QStringLiteral("180"));
@@ -169,7 +206,7 @@ void TestPresets::userFolderBesideShipped()
     QVERIFY(std::holds_alternative<PresetError>(unknown));
     QCOMPARE(std::get<PresetError>(unknown).toString(),
         QStringLiteral("preset indoor: no such preset; there are club-night_2, practice, "
-                       "six-arrow-ends, wa-indoor-18m"));
+                       "six-arrow-ends, wa-indoor-18m, wa-indoor-individual-final, wa-indoor-mixed-final, wa-indoor-team-final, wa-shootoff-individual, wa-shootoff-mixed, wa-shootoff-team"));
     const PresetRead missing = loadPreset(home.filePath(QStringLiteral("gone.json")), folders);
     QVERIFY(std::get<PresetError>(missing).what.startsWith(QStringLiteral("cannot be read")));
 }

@@ -23,6 +23,8 @@ public:
     // What the audience sees, e.g. "yellow [  2] yellow AB": the lit lamp,
     // the number's text, its colour, the letters; " STOP" while the hall is stopped.
     QString screen() const;
+    // A match's two clocks, e.g. "set 1/5 A* 18 1/3 | B 20 0/3"; empty without a match.
+    QString match() const { return describe(sequence.shown().match); }
     // The phase label as the last tick wrote it.
     QString phaseLabel() const { return m_phaseLabel; }
     // Sounds played since the last call, e.g. "beep@0 beep@500", each at its
