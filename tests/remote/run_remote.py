@@ -34,12 +34,11 @@ sys.path.insert(0, os.path.join(SOURCE, "tests", "network"))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
 
 from browser import Browser, view_token  # noqa: E402
-from cornerreader import read  # noqa: E402
+from cornerreader import click_words, read  # noqa: E402
 from frame import grab, save_png  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from panel import configure  # noqa: E402
 from realparts import Monitor, SoundServer, free_port, listening, wait_for  # noqa: E402
-from run_makeup import click_words  # noqa: E402
 from run_network import drive, private_folders  # noqa: E402
 from scoreboard import colour_counts, dominant, lit_lamps  # noqa: E402
 from session import Session  # noqa: E402
