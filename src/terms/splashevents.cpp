@@ -48,6 +48,11 @@ void FrmSplash::showModal(const QScreen *screen)
         centreOn(*screen);
     setWindowModality(Qt::ApplicationModal);
     show();
+    // Asked for in so many words: a window manager that maps it while it is
+    // still settling the full-screen scoreboard may leave it underneath and
+    // unfocused, where nobody can reach it and the modality blocks the rest.
+    raise();
+    activateWindow();
     if (answerForTests())
         answerForTests()(*this);
 }
