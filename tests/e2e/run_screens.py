@@ -22,6 +22,7 @@ Usage: run_screens.py PATH-TO-TARVELON [--keep]"""
 import os
 import subprocess
 import sys
+import threading
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -45,20 +46,37 @@ MONITORS = (Monitor("PROJECTOR", 1024, 768, 0, 0), Monitor("LAPTOP", 800, 600, 1
 
 
 class RootWatch:
-    """The windows mapped on the screen while it runs, as xev sees them."""
+    """The windows mapped on the screen while it runs, as xev sees them, each
+    with the moment it was read: a window the desktop maps as it settles,
+    before the program starts, is not the program's."""
 
     def __init__(self, env):
         # Line-buffered, so nothing is lost when it is stopped.
         self.proc = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
                                      env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                      text=True)
+        self.events = []  # [moment read, the event's lines joined]
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
         time.sleep(0.5)  # until xev has chosen its events
 
-    def mapped(self):
+    def read(self):
+        event = None
+        for line in self.proc.stdout:
+            if line.startswith("MapNotify"):
+                event = [time.monotonic(), line.strip()]
+                self.events.append(event)
+            elif event and line.strip():
+                event[1] += " " + line.strip()  # the mapped window and its parent
+            else:
+                event = None
+
+    def mapped(self, since):
+        """The windows mapped from `since` (a monotonic time) on."""
         time.sleep(0.5)  # the last events reach xev
         self.proc.terminate()
-        out = self.proc.communicate(timeout=5)[0]
-        return [line for line in out.splitlines() if line.startswith("MapNotify")]
+        self.reader.join(5)
+        return [text for moment, text in self.events if moment >= since]
 
 
 def crop(env, monitor, path):
@@ -167,9 +185,10 @@ def check_listing(desktop, program, checks):
 def check_unknown(desktop, program, checks):
     for wanted in ("NOWHERE", "0", "3"):
         watch = RootWatch(desktop.env)
+        started = time.monotonic()
         out = subprocess.run([program, "--screen", wanted], env=desktop.env,
                              capture_output=True, text=True, timeout=30)
-        mapped = watch.mapped()
+        mapped = watch.mapped(started)
         lines = out.stderr.splitlines()
         group = "--screen %s" % wanted
         checks.check(group, "exit status 2", out.returncode == 2, "status %d" % out.returncode)
@@ -183,6 +202,7 @@ def check_chosen(procs, desktop, args, checks, option, monitor, references):
     """The program started with --screen `option` shows on `monitor`."""
     group = "--screen %s" % option
     watch = RootWatch(desktop.env)
+    started = time.monotonic()
     app, op = start(procs, desktop.env, args, "screen-" + option, ["--screen", option])
     try:
         terms = accept_terms(op, args.slow)
@@ -209,7 +229,7 @@ def check_chosen(procs, desktop, args, checks, option, monitor, references):
     finally:
         procs.stop(app)
     checks.check(group, "a window was mapped meanwhile (the watch sees windows)",
-                 watch.mapped())
+                 watch.mapped(started))
 
 
 def console_share(env, geometry):
