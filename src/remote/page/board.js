@@ -7,7 +7,7 @@
 "use strict";
 
 const Board = (() => {
-  const Version = 3;
+  const Version = 4;
   const SilenceMs = 3000;
   const RefusedCode = 4001;
   const colours = ["red", "yellow", "green"];
