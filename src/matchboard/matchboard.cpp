@@ -119,7 +119,11 @@ void MatchBoard::paintEvent(QPaintEvent *)
     // Both halves' counts and names in one size; a margin either side, so
     // two counts never run into each other.
     const MatchLayout::Half &drawn = m_only == Side::Right ? layout.right : layout.left;
-    const QRect countBox = drawn.count.adjusted(drawn.count.width() / 20, 0, -drawn.count.width() / 20, 0);
+    QRect countBox = drawn.count.adjusted(drawn.count.width() / 20, 0, -drawn.count.width() / 20, 0);
+    // One side alone is as wide as the board: its count's height is what
+    // binds, and a margin keeps it off the name and the arrows.
+    if (m_only != Side::None)
+        countBox.adjust(0, countBox.height() / 10, 0, -countBox.height() / 10);
     const QFont countFont = fitting(QStringLiteral("888"), countBox);
     const QFont nameFont = fitting(QStringLiteral("MMMMMMMMMMMM"), drawn.name);
     if (m_only != Side::Right)
