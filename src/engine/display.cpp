@@ -80,10 +80,12 @@ void Sequence::showReceived(const VisibleScoreboard &received)
     else
         HideCentreBanner();
     ShowEmergency(received.emergency);
-    if (received.endCount != m_shown.endCount || received.clock != m_shown.clock) {
+    if (received.endCount != m_shown.endCount || received.clock != m_shown.clock
+        || received.match != m_shown.match) {
         shown = m_shown;
         shown.endCount = received.endCount;
         shown.clock = received.clock;
+        shown.match = received.match;
         changeShown(shown);
     }
     scheduleVisibleRefresh();

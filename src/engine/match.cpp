@@ -43,7 +43,7 @@ bool Sequence::setSideNames(const QString &left, const QString &right)
 {
     const QString names[2] = {left.trimmed(), right.trimmed()};
     for (const QString &name : names) {
-        if (name.isEmpty() || name.size() > MostSideNameLength)
+        if (!VisibleScoreboard::Match::isName(name))
             return false;
     }
     m_sideNames[0] = names[0];

@@ -111,9 +111,10 @@ public:
     const MatchClocks *match() const { return m_match.get(); }
     // Who shoots first in the next end; refused while an end runs.
     bool chooseFirstSide(MatchSide side);
-    // The sides' labels, up to MostSideNameLength characters each.
+    // The sides' labels, up to MostSideNameLength characters each, none a
+    // control character; refused otherwise.
     bool setSideNames(const QString &left, const QString &right);
-    static constexpr qsizetype MostSideNameLength = 12;
+    static constexpr qsizetype MostSideNameLength = VisibleScoreboard::Match::MostNameLength;
     // A steady clock in ms, for telling a switch given twice (a monotonic clock unless set).
     void setSteadyClock(std::function<qint64()> nowMs);
     // One tick of a match's end (the match's kind of end runs it).

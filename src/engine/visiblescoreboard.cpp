@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/visiblescoreboard.h"
 
+#include <algorithm>
+
 const char *nameOf(LightColor color)
 {
     switch (color) {
@@ -52,6 +54,25 @@ const char *nameOf(SoundSignal signal)
     case SoundSignal::Emergency: return "emergency";
     }
     return "";
+}
+
+const char *nameOf(VisibleScoreboard::Match::Side side)
+{
+    switch (side) {
+    case VisibleScoreboard::Match::Side::None: return "none";
+    case VisibleScoreboard::Match::Side::Left: return "left";
+    case VisibleScoreboard::Match::Side::Right: return "right";
+    }
+    return "";
+}
+
+bool VisibleScoreboard::Match::isName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > MostNameLength)
+        return false;
+    // A tab or a line break would not read on the board nor pass the network's reader.
+    return std::none_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QString endCountText(const VisibleScoreboard::EndCount &count)

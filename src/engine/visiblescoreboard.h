@@ -48,6 +48,9 @@ struct VisibleScoreboard
     struct Match
     {
         enum class Side : quint8 { None, Left, Right };
+        // A side's label: 1 to MostNameLength characters, none a control character.
+        static constexpr qsizetype MostNameLength = 12;
+        static bool isName(const QString &name);
         struct Clock
         {
             QString name;     // the side's label
@@ -98,3 +101,4 @@ const char *nameOf(VisibleScoreboard::Run run);
 const char *nameOf(VisibleScoreboard::Mode mode);
 const char *nameOf(VisibleScoreboard::Stage stage);
 const char *nameOf(SoundSignal signal);
+const char *nameOf(VisibleScoreboard::Match::Side side); // "none", "left", "right"

@@ -4,6 +4,7 @@
 #include "frmtimer.h"
 
 #include "mainwindow/toolkit/framecontrol.h"
+#include "matchboard/matchboard.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "mainwindow/toolkit/shapecontrol.h"
 #include "network/payload.h"
@@ -13,10 +14,11 @@
 
 #include <algorithm>
 
-void frmTimer::becomeFollower(const QString &hall)
+void frmTimer::becomeFollower(const QString &hall, VisibleScoreboard::Match::Side side)
 {
     m_follower = true;
     m_hall = hall;
+    m_onlySide = side;
     // The operator's screen shows the terms; this one only shows the scoreboard.
     activated = -1;
     for (ImageControl *image : {CmdStart, CmdPause, CmdStop, CmdAvance, CmdRecoger, CmdConfig, Imgcerrar})
@@ -84,6 +86,9 @@ void frmTimer::drawCutOff()
     LblNumeros->setPalette(pal);
     for (ShapeControl *lamp : {Shpverde, Shpamarillo, Shprojo})
         lamp->hide();
+    // Nor a match's clocks, coloured as they last were.
+    if (m_matchBoard)
+        m_matchBoard->hide();
     // Nothing heard from the leader: no count or letters of its own either.
     if (!m_leaderHeard) {
         LblNumeros->setText(QString());

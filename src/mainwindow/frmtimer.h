@@ -186,7 +186,9 @@ public:
     // Makes this window a follower's screen: no footer commands, no panel, no
     // terms window and no pointer reactions; its picture comes from showVisible.
     // `hall` is named while it waits for its leader.
-    void becomeFollower(const QString &hall = QString());
+    // A follower of `hall`; during a match it shows `side`'s clock alone, or both.
+    void becomeFollower(const QString &hall = QString(),
+                        VisibleScoreboard::Match::Side side = VisibleScoreboard::Match::Side::None);
     bool isFollower() const { return m_follower; }
     // Shows what the leader's audience sees.
     void showVisible(const VisibleScoreboard &shown);
@@ -303,4 +305,5 @@ private:
     QLabel *m_endCount = nullptr;     // made when a session is first counted
     QLabel *m_clock = nullptr;
     MatchBoard *m_matchBoard = nullptr; // made when a match is first shown
+    VisibleScoreboard::Match::Side m_onlySide = VisibleScoreboard::Match::Side::None;
 };

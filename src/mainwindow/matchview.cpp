@@ -12,12 +12,14 @@ void frmTimer::drawMatch(const VisibleScoreboard &shown)
     if (!m_matchBoard && !shown.match.on)
         return;
     if (!m_matchBoard) {
-        m_matchBoard = new MatchBoard(this);
+        m_matchBoard = new MatchBoard(this, m_onlySide);
         m_matchBoard->setObjectName(QStringLiteral("matchBoard"));
         placeMatchBoard();
     }
     m_matchBoard->showScoreboard(shown);
-    m_matchBoard->setVisible(shown.match.on);
+    // Cut off from the leader, its match is no longer known: the display's
+    // grey count and the note show instead.
+    m_matchBoard->setVisible(shown.match.on && m_leaderNote == LeaderNote::None);
 }
 
 void frmTimer::placeMatchBoard()

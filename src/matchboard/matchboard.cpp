@@ -84,8 +84,9 @@ void drawSide(QPainter &p, const MatchLayout::Half &half, const SideView &side, 
 
 } // namespace
 
-MatchBoard::MatchBoard(QWidget *parent)
+MatchBoard::MatchBoard(QWidget *parent, Side only)
     : QWidget(parent)
+    , m_only(only)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The pointer's moves go on to the display behind, as over its lamps.
@@ -106,7 +107,7 @@ void MatchBoard::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::black);
     const VisibleScoreboard::Match &match = m_shown.match;
-    const MatchLayout layout = MatchLayout::of(rect());
+    const MatchLayout layout = MatchLayout::of(rect(), m_only);
     const auto view = [this, &match](const Clock &clock, Side side) {
         const bool turn = match.turn == side;
         // The walk-up's count runs on both sides, in red.
@@ -115,12 +116,20 @@ void MatchBoard::paintEvent(QPaintEvent *)
         const QColor lamp = turn && m_shown.lamp == Green ? GreenLamp : RedLamp;
         return SideView {clock, turn, lamp, QString::number(clock.seconds), turn ? Qt::white : Waiting};
     };
-    // A margin either side, so the two counts never run into each other.
-    const QRect countBox = layout.left.count.adjusted(layout.left.count.width() / 20, 0, -layout.left.count.width() / 20, 0);
+    // Both halves' counts and names in one size; a margin either side, so
+    // two counts never run into each other.
+    const MatchLayout::Half &drawn = m_only == Side::Right ? layout.right : layout.left;
+    QRect countBox = drawn.count.adjusted(drawn.count.width() / 20, 0, -drawn.count.width() / 20, 0);
+    // One side alone is as wide as the board: its count's height is what
+    // binds, and a margin keeps it off the name and the arrows.
+    if (m_only != Side::None)
+        countBox.adjust(0, countBox.height() / 10, 0, -countBox.height() / 10);
     const QFont countFont = fitting(QStringLiteral("888"), countBox);
-    const QFont nameFont = fitting(QStringLiteral("MMMMMMMMMMMM"), layout.left.name);
-    drawSide(p, layout.left, view(match.left, Side::Left), match.arrows, layout.frame, countFont, nameFont);
-    drawSide(p, layout.right, view(match.right, Side::Right), match.arrows, layout.frame, countFont, nameFont);
+    const QFont nameFont = fitting(QStringLiteral("MMMMMMMMMMMM"), drawn.name);
+    if (m_only != Side::Right)
+        drawSide(p, layout.left, view(match.left, Side::Left), match.arrows, layout.frame, countFont, nameFont);
+    if (m_only != Side::Left)
+        drawSide(p, layout.right, view(match.right, Side::Right), match.arrows, layout.frame, countFont, nameFont);
     if (match.end > 0) {
         p.setPen(Waiting);
         const QString set = tr("Set %1 of %2").arg(match.end).arg(match.ends);

@@ -9,11 +9,14 @@
 // side with its lamp, name, count and arrows. The side whose clock runs is
 // framed in white with its count bright; the waiting side's count is grey,
 // so the turn reads from the shooting line and in a greyscale picture alike.
+// A board for one side (a screen of each archer's own) gives it the whole box.
 class MatchBoard : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MatchBoard(QWidget *parent);
+    using Side = VisibleScoreboard::Match::Side;
+    // `only`: the one side drawn, or None for both.
+    explicit MatchBoard(QWidget *parent, Side only = Side::None);
     // What the audience sees; the board draws its match part.
     void showScoreboard(const VisibleScoreboard &shown);
 
@@ -22,4 +25,5 @@ protected:
 
 private:
     VisibleScoreboard m_shown;
+    Side m_only;
 };

@@ -26,8 +26,9 @@ MatchLayout::Half halfIn(const QRect &whole, int frame)
 
 } // namespace
 
-MatchLayout MatchLayout::of(const QRect &box)
+MatchLayout MatchLayout::of(const QRect &box, VisibleScoreboard::Match::Side only)
 {
+    using Side = VisibleScoreboard::Match::Side;
     MatchLayout layout;
     // A frame that reads from the back of the hall: a hundredth of the
     // smaller side, never under 3 pixels.
@@ -36,8 +37,13 @@ MatchLayout MatchLayout::of(const QRect &box)
     const int gap = std::max(layout.frame, box.width() / 60);
     const int halfW = (box.width() - gap) / 2;
     const int halfH = box.height() - setH;
+    layout.set = QRect(box.left(), box.top() + halfH, box.width(), setH);
+    if (only != Side::None) {
+        MatchLayout::Half &shown = only == Side::Left ? layout.left : layout.right;
+        shown = halfIn(QRect(box.left(), box.top(), box.width(), halfH), layout.frame);
+        return layout;
+    }
     layout.left = halfIn(QRect(box.left(), box.top(), halfW, halfH), layout.frame);
     layout.right = halfIn(QRect(box.right() + 1 - halfW, box.top(), halfW, halfH), layout.frame);
-    layout.set = QRect(box.left(), box.top() + halfH, box.width(), setH);
     return layout;
 }

@@ -43,7 +43,7 @@ void NetworkLink::attach(frmTimer &window)
         return;
     }
     Follower *follower = m_follower.get();
-    window.becomeFollower(m_options.address.hall);
+    window.becomeFollower(m_options.address.hall, m_options.side);
     QObject::connect(follower, &Follower::scoreboardReceived, &window, &frmTimer::showVisible);
     QObject::connect(follower, &Follower::noteShown, &window, &frmTimer::showLeaderNote);
     QObject::connect(follower, &Follower::otherVersionShown, &window, &frmTimer::showOtherVersion);

@@ -9,6 +9,7 @@ namespace {
 const QString Broker = QStringLiteral("broker");
 const QString Follow = QStringLiteral("follow");
 const QString Sound = QStringLiteral("sound");
+const QString Side = QStringLiteral("side");
 const QString CredentialsFile = QStringLiteral("mqtt-credentials");
 const QString CaFile = QStringLiteral("mqtt-ca");
 
@@ -25,6 +26,10 @@ void NetworkOptions::declare(QCommandLineParser &parser)
                                      "commands."),
                       QStringLiteral("mqtt[s]://host[:port]/HALL")});
     parser.addOption({Sound, QStringLiteral("With --follow: play the leader's sounds as well.")});
+    parser.addOption({Side,
+                      QStringLiteral("With --follow: during a match, show only the left or the right "
+                                     "side's clock, filling the screen."),
+                      QStringLiteral("left|right")});
     parser.addOption({CredentialsFile,
                       QStringLiteral("Broker user name and password from FILE (user= and password= "
                                      "lines; readable only by you). Otherwise TARVELON_MQTT_USER and "
@@ -48,7 +53,7 @@ std::optional<NetworkOptions> NetworkOptions::read(const QCommandLineParser &par
     if (parser.values(Broker).size() > 1 || parser.values(Follow).size() > 1)
         return refuse(QStringLiteral("give one broker address"));
     if (!lead && !follow) {
-        for (const QString &name : {Sound, CredentialsFile, CaFile}) {
+        for (const QString &name : {Sound, Side, CredentialsFile, CaFile}) {
             if (parser.isSet(name))
                 return refuse(QStringLiteral("--%1 needs --broker or --follow").arg(name));
         }
@@ -56,8 +61,17 @@ std::optional<NetworkOptions> NetworkOptions::read(const QCommandLineParser &par
     }
     if (lead && parser.isSet(Sound))
         return refuse(QStringLiteral("--sound is for --follow; the leader always plays its sounds"));
+    if (lead && parser.isSet(Side))
+        return refuse(QStringLiteral("--side is for --follow; the leader shows both sides"));
     o.role = lead ? Role::Leader : Role::Follower;
     o.sound = parser.isSet(Sound);
+    if (parser.isSet(Side)) {
+        const QStringList sides = parser.values(Side);
+        if (sides.size() > 1 || (sides.first() != QLatin1String("left") && sides.first() != QLatin1String("right")))
+            return refuse(QStringLiteral("--side takes left or right"));
+        o.side = sides.first() == QLatin1String("left") ? VisibleScoreboard::Match::Side::Left
+                                                        : VisibleScoreboard::Match::Side::Right;
+    }
     const std::optional<BrokerAddress> address = BrokerAddress::parse(parser.value(lead ? Broker : Follow), error);
     if (!address)
         return std::nullopt;

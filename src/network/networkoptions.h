@@ -3,13 +3,14 @@
 
 #include "network/brokeraddress.h"
 #include "network/credentials.h"
+#include "engine/visiblescoreboard.h"
 
 #include <optional>
 
 class QCommandLineParser;
 
 // The command-line options of the broker link: --broker (lead a hall),
-// --follow (show a hall's scoreboard), --sound, --mqtt-credentials, --mqtt-ca.
+// --follow (show a hall's scoreboard), --sound, --side, --mqtt-credentials, --mqtt-ca.
 // Without them no link is made.
 struct NetworkOptions
 {
@@ -20,6 +21,8 @@ struct NetworkOptions
     Credentials credentials;
     QString caFile;
     bool sound = false; // a follower plays the leader's sounds
+    // A follower that shows one side's clock of a match (None: both).
+    VisibleScoreboard::Match::Side side = VisibleScoreboard::Match::Side::None;
 
     static void declare(QCommandLineParser &parser);
     // The options as given, or nullopt with a one-line reason in `error`.

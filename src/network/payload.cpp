@@ -127,6 +127,8 @@ constexpr std::array Modes{VisibleScoreboard::Mode::EndsAB, VisibleScoreboard::M
                            VisibleScoreboard::Mode::Single, VisibleScoreboard::Mode::Warmup};
 constexpr std::array Stages{VisibleScoreboard::Stage::Preparation,
                             VisibleScoreboard::Stage::Shooting, VisibleScoreboard::Stage::EndOver};
+constexpr std::array Sides{VisibleScoreboard::Match::Side::None, VisibleScoreboard::Match::Side::Left,
+                           VisibleScoreboard::Match::Side::Right};
 constexpr std::array Signals{SoundSignal::BeepOnce, SoundSignal::BeepTwice, SoundSignal::PickUp,
                              SoundSignal::Pause, SoundSignal::Emergency};
 
@@ -166,6 +168,76 @@ bool readSession(const QJsonValue &value, VisibleScoreboard &shown)
     return true;
 }
 
+using Match = VisibleScoreboard::Match;
+
+QJsonObject encodeClock(const Match::Clock &clock)
+{
+    return QJsonObject{
+        {QLatin1String("name"), clock.name},
+        {QLatin1String("seconds"), clock.seconds},
+        {QLatin1String("shot"), clock.shot},
+        {QLatin1String("lost"), clock.lost},
+    };
+}
+
+// A match's two clocks, or null when no match runs.
+QJsonValue encodeMatch(const Match &match)
+{
+    if (!match.on)
+        return QJsonValue::Null;
+    return QJsonObject{
+        {QLatin1String("left"), encodeClock(match.left)},
+        {QLatin1String("right"), encodeClock(match.right)},
+        {QLatin1String("turn"), QLatin1String(::nameOf(match.turn))},
+        {QLatin1String("first"), QLatin1String(::nameOf(match.first))},
+        {QLatin1String("walkUp"), match.walkUp},
+        {QLatin1String("end"), match.end},
+        {QLatin1String("of"), match.ends},
+        {QLatin1String("arrows"), match.arrows},
+    };
+}
+
+// Figures the three-figure clock can show; no more arrows than an end has.
+std::optional<Match::Clock> readClock(const QJsonValue &value, qint64 arrows)
+{
+    const QJsonObject o = value.toObject();
+    if (!value.isObject() || o.size() != 4)
+        return std::nullopt;
+    const QJsonValue name = o[QLatin1String("name")];
+    const auto seconds = whole(o[QLatin1String("seconds")], 0, 999);
+    const auto shot = whole(o[QLatin1String("shot")], 0, arrows);
+    const auto lost = whole(o[QLatin1String("lost")], 0, arrows);
+    if (!name.isString() || !Match::isName(name.toString()) || !seconds || !shot || !lost
+        || *shot + *lost > arrows)
+        return std::nullopt;
+    return Match::Clock{name.toString(), qint16(*seconds), qint16(*shot), qint16(*lost)};
+}
+
+bool readMatch(const QJsonValue &value, VisibleScoreboard &shown)
+{
+    if (value.isNull()) {
+        shown.match = {};
+        return true;
+    }
+    const QJsonObject o = value.toObject();
+    if (!value.isObject() || o.size() != 8 || !o[QLatin1String("walkUp")].isBool())
+        return false;
+    const auto ends = whole(o[QLatin1String("of")], 1, 99);
+    const auto arrows = whole(o[QLatin1String("arrows")], 1, 24);
+    const auto end = whole(o[QLatin1String("end")], 0, ends.value_or(0));
+    const auto turn = named(o[QLatin1String("turn")], Sides);
+    const auto first = named(o[QLatin1String("first")], Sides);
+    if (!ends || !arrows || !end || !turn || !first)
+        return false;
+    const auto left = readClock(o[QLatin1String("left")], *arrows);
+    const auto right = readClock(o[QLatin1String("right")], *arrows);
+    if (!left || !right)
+        return false;
+    shown.match = {true, *left, *right, *turn, *first, o[QLatin1String("walkUp")].toBool(),
+                   qint16(*end), qint16(*ends), qint16(*arrows)};
+    return true;
+}
+
 QJsonArray encodeOffer(Offer offered)
 {
     QJsonArray words;
@@ -201,7 +273,7 @@ Received parseScoreboard(QByteArrayView payload, Offer *offered)
             return OtherVersion{*version};
         return {};
     }
-    if (doc->size() != 15)
+    if (doc->size() != 16)
         return {};
     const QJsonObject &o = *doc;
     const auto colour = named(o[QLatin1String("colour")], Lights);
@@ -227,7 +299,7 @@ Received parseScoreboard(QByteArrayView payload, Offer *offered)
     shown.nextLetters = o[QLatin1String("nextLetters")].toString();
     shown.emergency = o[QLatin1String("emergency")].toBool();
     const std::optional<Offer> offer = readOffer(o[QLatin1String("offered")]);
-    if (!offer || !readSession(o[QLatin1String("session")], shown)
+    if (!offer || !readSession(o[QLatin1String("session")], shown) || !readMatch(o[QLatin1String("match")], shown)
         || o[QLatin1String("words")] != nextInWords(shown))
         return {};
     if (offered)
@@ -324,6 +396,7 @@ QByteArray encode(const VisibleScoreboard &shown, Offer offered)
         {QLatin1String("session"), encodeSession(shown)},
         {QLatin1String("offered"), encodeOffer(offered)},
         {QLatin1String("words"), nextInWords(shown)},
+        {QLatin1String("match"), encodeMatch(shown.match)},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

@@ -20,8 +20,9 @@ enum class Topic : quint8 { Scoreboard, Sound, Status, Command };
 // The scoreboard document's version; a reader refuses any other.
 // 2: the emergency stop, as "emergency"; the session's end count and the
 // clock, as "session". 3: the commands offered, as "offered", and what runs
-// and comes next in the operator's words, as "words".
-inline constexpr int Version = 3;
+// and comes next in the operator's words, as "words". 4: a match's two
+// clocks, as "match" (null when no match runs).
+inline constexpr int Version = 4;
 // No message of a hall is longer; a longer one is refused unread.
 inline constexpr qsizetype MaxDocument = 1024;
 inline constexpr qsizetype MaxCommand = 64;

@@ -15,6 +15,9 @@ constexpr auto Style = "text/css; charset=utf-8"_L1;
 const std::array Files{
     File{"/"_L1, ":/remote/operator.html"_L1, Html},
     File{"/view"_L1, ":/remote/view.html"_L1, Html},
+    // A screen for one side of a match: the same page, drawing that side alone.
+    File{"/view/left"_L1, ":/remote/view.html"_L1, Html},
+    File{"/view/right"_L1, ":/remote/view.html"_L1, Html},
     File{"/remote.css"_L1, ":/remote/remote.css"_L1, Style},
     File{"/board.js"_L1, ":/remote/board.js"_L1, Script},
     File{"/operator.js"_L1, ":/remote/operator.js"_L1, Script},

@@ -28,6 +28,7 @@ private slots:
     void presetsAndSession();
     void refusesPresetsAndSession_data();
     void refusesPresetsAndSession();
+    void followerSide();
 };
 
 namespace {
@@ -324,6 +325,16 @@ void TestOptions::refusesPresetsAndSession_data()
             + ", not \"Team\"";
     QTest::newRow("a follower's match") << QStringList{"--follow", "mqtt://localhost/hall", "--match", "team"}
                                         << QByteArray() << "--match sets up a scoreboard, so it cannot go with --follow";
+    QTest::newRow("a side alone") << QStringList{"--side", "left"} << QByteArray()
+                                  << "--side needs --broker or --follow";
+    QTest::newRow("a leader's side") << QStringList{"--broker", "mqtt://localhost/hall", "--side", "left"}
+                                     << QByteArray() << "--side is for --follow; the leader shows both sides";
+    QTest::newRow("a side in capitals") << QStringList{"--follow", "mqtt://localhost/hall", "--side", "Left"}
+                                        << QByteArray() << "--side takes left or right";
+    QTest::newRow("the middle") << QStringList{"--follow", "mqtt://localhost/hall", "--side", "both"}
+                                << QByteArray() << "--side takes left or right";
+    QTest::newRow("two sides") << QStringList{"--follow", "mqtt://localhost/hall", "--side", "left", "--side", "right"}
+                               << QByteArray() << "--side takes left or right";
 }
 
 void TestOptions::refusesPresetsAndSession()
@@ -335,6 +346,20 @@ void TestOptions::refusesPresetsAndSession()
     QVERIFY(read.exitNow);
     QCOMPARE(read.exitStatus, 2);
     QCOMPARE(read.text, QStringLiteral("tarvelon: ") + line + QLatin1Char('\n'));
+}
+
+void TestOptions::followerSide()
+{
+    using Side = VisibleScoreboard::Match::Side;
+    const QStringList follow{"--follow", "mqtt://localhost/hall"};
+    const std::pair<QStringList, Side> cases[] = {
+        {{}, Side::None}, {{"--side", "left"}, Side::Left}, {{"--side=right"}, Side::Right}};
+    for (const auto &[side, expected] : cases) {
+        const CommandLine line = read(follow + side);
+        QVERIFY2(!line.exitNow, qPrintable(line.text));
+        QCOMPARE(line.options.network.role, NetworkOptions::Role::Follower);
+        QCOMPARE(line.options.network.side, expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

@@ -280,6 +280,10 @@ void TestRunMatch::sideNames_data()
                                        << "set 0/5 ABCDEFGHIJKL 20 0/3 | B 20 0/3";
     QTest::newRow("thirteen refused") << "ABCDEFGHIJKLM" << "B" << false << "set 0/5 A 20 0/3 | B 20 0/3";
     QTest::newRow("an empty name refused") << "A" << "  " << false << "set 0/5 A 20 0/3 | B 20 0/3";
+    // A name must read on one line of the board and on every follower's.
+    QTest::newRow("a tab inside refused") << "Du\tpont" << "B" << false << "set 0/5 A 20 0/3 | B 20 0/3";
+    QTest::newRow("a line break inside refused") << "A" << "Mar\ntin" << false << "set 0/5 A 20 0/3 | B 20 0/3";
+    QTest::newRow("accents and quotes") << "Zoë \"Z\"" << "大" << true << "set 0/5 Zoë \"Z\" 20 0/3 | 大 20 0/3";
 }
 
 void TestRunMatch::sideNames()

@@ -162,8 +162,8 @@ def run(checks, program, root, procs, tool):
                  shows_stop(lead, follower_frame) and shows_stop(lead, leader_screen.fresh()),
                  describe(reader.state(follower_frame)))
     lines = listener.lines()
-    checks.check(group, "the leader publishes the stop as a field of its version 3 document",
-                 any('"emergency":true' in line and '"v":3' in line for line in lines[-6:]),
+    checks.check(group, "the leader publishes the stop as a field of its version 4 document",
+                 any('"emergency":true' in line and '"v":4' in line for line in lines[-6:]),
                  "; ".join(lines[-3:]))
     time.sleep(2.0)
     pips = pips_heard(heard, pressed)

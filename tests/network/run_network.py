@@ -294,11 +294,12 @@ def check_silent_broker(checks, procs, program, root, env):
                  and "Unknown" not in said, "running %s; %r" % (alive, said[-300:]))
 
 
-def start_follower(procs, program, env, workdir, name, desktop, sound=None):
-    """A follower; with `sound` (a sound server) it plays the leader's sounds there."""
+def start_follower(procs, program, env, workdir, name, desktop, sound=None, extra=()):
+    """A follower; with `sound` (a sound server) it plays the leader's sounds
+    there; `extra` options go after its address."""
     follower_env = dict(desktop.env, TARVELON_MQTT_USER="screen",
                         TARVELON_MQTT_PASSWORD=USERS["screen"])
-    args = [program, "--follow", env["URL"]]
+    args = [program, "--follow", env["URL"]] + list(extra)
     if sound:
         follower_env["PULSE_SERVER"] = sound.env["PULSE_SERVER"]
         args.append("--sound")

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(VisibleScoreboard::Match::Side)
+
 namespace {
 
 const BrokerAddress Hall = *BrokerAddress::parse(QStringLiteral("mqtt://127.0.0.1:1/hall"), nullptr);
@@ -36,10 +38,10 @@ VisibleScoreboard greenCount()
 // What a follower's window shows, fed straight by a follower.
 struct Watched
 {
-    explicit Watched(bool withSound = false)
+    explicit Watched(bool withSound = false, VisibleScoreboard::Match::Side side = VisibleScoreboard::Match::Side::None)
         : follower(Hall, {}, {}, withSound)
     {
-        screen.w().becomeFollower(Hall.hall);
+        screen.w().becomeFollower(Hall.hall, side);
         QObject::connect(&follower, &Follower::scoreboardReceived, &screen.w(), &frmTimer::showVisible);
         QObject::connect(&follower, &Follower::noteShown, &screen.w(), &frmTimer::showLeaderNote);
     }
@@ -87,6 +89,8 @@ private slots:
     void soundsPlayOnce();
     void showsTheStop();
     void saysSoOfAnotherVersion();
+    void showsOneSideOfAMatch_data();
+    void showsOneSideOfAMatch();
 };
 
 void TestFollower::showsTheLeadersPicture()
@@ -379,6 +383,55 @@ void TestFollower::saysSoOfAnotherVersion()
     QCOMPARE(spy.count(), 2);
     QCOMPARE(screen.w().otherVersionNote(), QString());
     QCOMPARE(screen.screen(), QStringLiteral("green [ 42] green AB"));
+}
+
+void TestFollower::showsOneSideOfAMatch_data()
+{
+    // The right side's clock runs (its lamp green), the left side's waits (red).
+    using Side = VisibleScoreboard::Match::Side;
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<QColor>("leftOfTheScreen");
+    QTest::addColumn<QColor>("rightOfTheScreen");
+    const QColor red(0xC0, 0, 0);
+    const QColor green(0, 0xC0, 0);
+    QTest::newRow("both sides") << Side::None << red << green;
+    QTest::newRow("the left side alone") << Side::Left << red << red;
+    QTest::newRow("the right side alone") << Side::Right << green << green;
+}
+
+void TestFollower::showsOneSideOfAMatch()
+{
+    // A screen for each archer: a follower of one side gives that side's
+    // lamp and clock the whole screen; without a match it shows the hall's count.
+    QFETCH(VisibleScoreboard::Match::Side, side);
+    QFETCH(QColor, leftOfTheScreen);
+    QFETCH(QColor, rightOfTheScreen);
+    Watched watched(false, side);
+    VisibleScoreboard shown = greenCount();
+    shown.match = {true, {QStringLiteral("Ann"), 20, 1, 0}, {QStringLiteral("Bo"), 17, 0, 0},
+                   VisibleScoreboard::Match::Side::Right, VisibleScoreboard::Match::Side::Left, false, 1, 5, 3};
+    watched.follow(shown);
+    auto *board = watched.screen.w().findChild<QWidget *>(QStringLiteral("matchBoard"));
+    QVERIFY(board && !board->isHidden());
+    const QImage picture = board->grab().toImage();
+    // Across the lamps' band, a tenth of the width in from either edge.
+    const int y = picture.height() / 20;
+    QCOMPARE(picture.pixelColor(picture.width() / 10, y), leftOfTheScreen);
+    QCOMPARE(picture.pixelColor(picture.width() * 9 / 10, y), rightOfTheScreen);
+    // Cut off, no clock of the match may pass for the leader's: the board
+    // goes, the grey count and the note show; following again, it is back.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("offline"));
+    watched.send(Payload::Topic::Status, "offline");
+    QVERIFY(board->isHidden());
+    QVERIFY(!watched.screen.w().leaderNoteLabel()->isHidden());
+    QCOMPARE(watched.screen.screen(), QStringLiteral(" [ 92] other AB"));
+    watched.send(Payload::Topic::Status, "online");
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!board->isHidden());
+    watched.send(Payload::Topic::Scoreboard, Payload::encode(greenCount()));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(board->isHidden());
+    QCOMPARE(watched.screen.screen(), QStringLiteral("green [ 92] green AB"));
 }
 
 QTEST_MAIN(TestFollower)

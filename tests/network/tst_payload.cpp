@@ -2,8 +2,11 @@
 // The one reader of everything that arrives from the broker: what the leader
 // sends comes back unchanged, and anything else is refused as a whole.
 #include "network/payload.h"
+#include "support/sequencefixture.h"
 #include "support/windowfixture.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRadioButton>
 
 #include <QSignalSpy>
@@ -28,7 +31,30 @@ private slots:
     void offeredAndWords();
     void otherVersions_data();
     void otherVersions();
+    void matchesComeBack();
+    void longestMatchFits();
+    void refusedMatches_data();
+    void refusedMatches();
 };
+
+namespace {
+
+using Match = VisibleScoreboard::Match;
+
+// A match in its second set, B's clock running, A with an arrow lost.
+VisibleScoreboard matchShown()
+{
+    VisibleScoreboard shown;
+    shown.lamp = Green;
+    shown.numberColor = Green;
+    shown.number = QStringLiteral(" 17");
+    shown.run = VisibleScoreboard::Run::Running;
+    shown.match = {true, {QStringLiteral("Ann"), 20, 1, 1}, {QStringLiteral("Bo"), 17, 1, 0},
+                   Match::Side::Right, Match::Side::Left, false, 2, 5, 3};
+    return shown;
+}
+
+} // namespace
 
 void TestPayload::scoreboardsOfAWholeEndComeBack()
 {
@@ -66,7 +92,7 @@ void TestPayload::sessionAndClockComeBack()
             shown.clock = QString::fromLatin1(clock);
             const QByteArray bytes = Payload::encode(shown);
             QVERIFY(bytes.startsWith("{\"banner\""));
-            QVERIFY(bytes.contains("\"v\":3"));
+            QVERIFY(bytes.contains("\"v\":4"));
             const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
             QVERIFY2(std::holds_alternative<VisibleScoreboard>(back), bytes);
             QVERIFY(std::get<VisibleScoreboard>(back) == shown);
@@ -104,8 +130,8 @@ void TestPayload::refused_data()
     QTest::newRow("scoreboard: binary") << Topic::Scoreboard << QByteArray("\x00\xff\x7b\x22", 4);
     QTest::newRow("scoreboard: array") << Topic::Scoreboard << "[" + good + "]";
     QTest::newRow("scoreboard: blanks") << Topic::Scoreboard << with(",", ", ");
-    QTest::newRow("scoreboard: version 3.0") << Topic::Scoreboard << with("\"v\":3", "\"v\":3.0");
-    QTest::newRow("scoreboard: version as text") << Topic::Scoreboard << with("\"v\":3", "\"v\":\"3\"");
+    QTest::newRow("scoreboard: version 4.0") << Topic::Scoreboard << with("\"v\":4", "\"v\":4.0");
+    QTest::newRow("scoreboard: version as text") << Topic::Scoreboard << with("\"v\":4", "\"v\":\"4\"");
     QTest::newRow("scoreboard: no emergency") << Topic::Scoreboard << with(",\"emergency\":false", "");
     QTest::newRow("scoreboard: emergency as text")
         << Topic::Scoreboard << with("\"emergency\":false", "\"emergency\":\"no\"");
@@ -144,10 +170,10 @@ void TestPayload::refused_data()
     QTest::newRow("scoreboard: words of another state") << Topic::Scoreboard << with("Idle; Start begins", "Idle; Start ends");
     QTest::newRow("scoreboard: words as number") << Topic::Scoreboard << with(R"("Idle; Start begins with preparation AB")", "1");
     QTest::newRow("sound: empty") << Topic::Sound << QByteArray();
-    QTest::newRow("sound: unknown pattern") << Topic::Sound << QByteArray(R"({"pattern":"siren","t":5,"v":3})");
-    QTest::newRow("sound: negative time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":-5,"v":3})");
-    QTest::newRow("sound: huge time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":1e300,"v":3})");
-    QTest::newRow("sound: text time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":"5","v":3})");
+    QTest::newRow("sound: unknown pattern") << Topic::Sound << QByteArray(R"({"pattern":"siren","t":5,"v":4})");
+    QTest::newRow("sound: negative time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":-5,"v":4})");
+    QTest::newRow("sound: huge time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":1e300,"v":4})");
+    QTest::newRow("sound: text time") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":"5","v":4})");
     QTest::newRow("sound: the first version") << Topic::Sound << QByteArray(R"({"pattern":"pause","t":5,"v":1})");
     QTest::newRow("status: capitals") << Topic::Status << QByteArray("Online");
     QTest::newRow("status: blank after") << Topic::Status << QByteArray("online ");
@@ -210,7 +236,7 @@ void TestPayload::emergencyField()
     stopped.emergency = true;
     const QByteArray bytes = Payload::encode(stopped);
     QVERIFY2(bytes.contains(R"("emergency":true)"), bytes);
-    QVERIFY2(bytes.contains(R"("v":3)"), bytes);
+    QVERIFY2(bytes.contains(R"("v":4)"), bytes);
     const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
     QVERIFY(std::holds_alternative<VisibleScoreboard>(back));
     QVERIFY(std::get<VisibleScoreboard>(back).emergency);
@@ -257,20 +283,24 @@ void TestPayload::otherVersions_data()
     // follower can say so instead of guessing at it.
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<qint64>("version"); // 0: refused as broken
-    QByteArray first = Payload::encode(VisibleScoreboard{});
-    first.replace(R"(,"emergency":false)", "").replace(R"("v":3)", R"("v":1)");
-    QTest::newRow("the first version") << first << qint64(1);
-    QByteArray second = Payload::encode(VisibleScoreboard{});
+    // Each older document: the newest one less the fields each version added.
+    QByteArray third = Payload::encode(VisibleScoreboard{});
+    third.replace(R"(,"match":null)", "").replace(R"("v":4)", R"("v":3)");
+    QTest::newRow("the third version") << third << qint64(3);
+    QByteArray second = third;
     second.replace(R"("offered":[],)", "").replace(R"(,"words":"Idle; Start begins with preparation AB")", "");
     QTest::newRow("the second version") << second.replace(R"("v":3)", R"("v":2)") << qint64(2);
-    QTest::newRow("a newer one") << QByteArray(R"({"clock":"12:00","v":4})") << qint64(4);
+    QByteArray first = second;
+    first.replace(R"(,"emergency":false)", "").replace(R"("v":2)", R"("v":1)");
+    QTest::newRow("the first version") << first << qint64(1);
+    QTest::newRow("a newer one") << QByteArray(R"({"clock":"12:00","v":5})") << qint64(5);
     QTest::newRow("much newer") << QByteArray(R"({"v":40})") << qint64(40);
-    QTest::newRow("ours, but broken") << QByteArray(R"({"v":3})") << qint64(0);
+    QTest::newRow("ours, but broken") << QByteArray(R"({"v":4})") << qint64(0);
     QTest::newRow("no version") << QByteArray(R"({"number":"  1"})") << qint64(0);
-    QTest::newRow("version as text") << QByteArray(R"({"v":"3"})") << qint64(0);
+    QTest::newRow("version as text") << QByteArray(R"({"v":"4"})") << qint64(0);
     QTest::newRow("negative") << QByteArray(R"({"v":-3})") << qint64(0);
-    QTest::newRow("not compact") << QByteArray(R"({"v": 3})") << qint64(0);
-    QTest::newRow("long") << QByteArray(R"({"a":")") + QByteArray(1100, 'x') + R"(","v":3})" << qint64(0);
+    QTest::newRow("not compact") << QByteArray(R"({"v": 4})") << qint64(0);
+    QTest::newRow("long") << QByteArray(R"({"a":")") + QByteArray(1100, 'x') + R"(","v":4})" << qint64(0);
 }
 
 void TestPayload::otherVersions()
@@ -286,6 +316,115 @@ void TestPayload::otherVersions()
     QCOMPARE(std::get<Payload::OtherVersion>(got).version, version);
     // Other topics know no such thing.
     QVERIFY(std::holds_alternative<std::monostate>(Payload::parse(Topic::Sound, payload)));
+}
+
+void TestPayload::matchesComeBack()
+{
+    // Every change a match's end shows, from the walk-up through switches
+    // and a time-out to the set's close, reaches a follower as the leader shows it.
+    SequenceFixture f;
+    qint64 steadyMs = 0;
+    f.sequence.setSteadyClock([&steadyMs] { return steadyMs; });
+    MatchFormat format = *matchFormat(QStringLiteral("individual"));
+    format.walkUpSeconds = 2;
+    format.clockSeconds = 3;
+    QVERIFY(f.sequence.setMatch(format));
+    QVERIFY(f.sequence.setSideNames(QStringLiteral("Zoë \"Z\""), QStringLiteral("Ōkubo 大")));
+    QSignalSpy spy(&f.sequence, &Sequence::visibleChanged);
+    QVERIFY(f.perform(Command::Start));
+    for (int n = 0; n < 14; ++n) {
+        steadyMs += 1000;
+        f.tick();
+        QCoreApplication::sendPostedEvents();
+        if (n % 3 == 0)
+            f.perform(Command::Next);
+        QCoreApplication::sendPostedEvents();
+    }
+    QVERIFY(f.sequence.shown().match.on);
+    QVERIFY(spy.count() > 10);
+    for (const QList<QVariant> &args : std::as_const(spy)) {
+        const auto shown = args.at(0).value<VisibleScoreboard>();
+        const QByteArray bytes = Payload::encode(shown);
+        QVERIFY2(bytes.size() <= Payload::MaxDocument, bytes);
+        const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
+        QVERIFY2(std::holds_alternative<VisibleScoreboard>(back), bytes);
+        QCOMPARE(describe(std::get<VisibleScoreboard>(back)), describe(shown));
+        QVERIFY(std::get<VisibleScoreboard>(back) == shown);
+    }
+    // No match, no clocks: the field is null and the reader gives none.
+    QVERIFY(Payload::encode(VisibleScoreboard{}).contains(R"("match":null)"));
+}
+
+void TestPayload::longestMatchFits()
+{
+    // The longest names in the widest characters, in every figure's most:
+    // still one document the reader takes.
+    VisibleScoreboard shown = matchShown();
+    const QString widest(Match::MostNameLength, QChar(0x2F00));
+    shown.match.left = {widest, 999, 12, 12};
+    shown.match.right = {QString(Match::MostNameLength, u'"'), 999, 0, 24};
+    shown.match.arrows = 24;
+    shown.match.end = 99;
+    shown.match.ends = 99;
+    shown.endCount = {99, 99, true, false};
+    shown.clock = QStringLiteral("23:59");
+    Payload::Offer all;
+    for (Command c : {Command::Start, Command::Pause, Command::Next, Command::Finish, Command::PickUp,
+                      Command::Emergency})
+        all.add(c);
+    const QByteArray bytes = Payload::encode(shown, all);
+    QVERIFY2(bytes.size() <= Payload::MaxDocument, QByteArray::number(bytes.size()));
+    const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
+    QVERIFY2(std::holds_alternative<VisibleScoreboard>(back), bytes);
+    QVERIFY(std::get<VisibleScoreboard>(back) == shown);
+}
+
+void TestPayload::refusedMatches_data()
+{
+    // A match's fields hold only what a leader can show.
+    QTest::addColumn<QByteArray>("payload");
+    const QByteArray good = Payload::encode(matchShown());
+    QVERIFY(std::holds_alternative<VisibleScoreboard>(Payload::parse(Topic::Scoreboard, good)));
+    const auto with = [&good](const char *from, const char *to) {
+        if (!good.contains(from))
+            qFatal("not in the document: %s", from);
+        QByteArray b = good;
+        return b.replace(from, to);
+    };
+    const auto matchAs = [&good](const QJsonValue &value) {
+        QJsonObject o = QJsonDocument::fromJson(good).object();
+        o[QLatin1String("match")] = value;
+        return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    };
+    QTest::newRow("match as text") << matchAs(QStringLiteral("on"));
+    QTest::newRow("match as true") << matchAs(true);
+    QTest::newRow("match empty") << matchAs(QJsonObject{});
+    QTest::newRow("a key missing") << with(R"(,"walkUp":false)", "");
+    QTest::newRow("a key more") << with(R"(,"walkUp":false)", R"(,"walkUp":false,"x":1)");
+    QTest::newRow("walk-up as number") << with(R"("walkUp":false)", R"("walkUp":0)");
+    QTest::newRow("no name") << with(R"("name":"Bo")", R"("name":"")");
+    QTest::newRow("a name too long") << with(R"("name":"Bo")", R"("name":"Bobobobobobob")");
+    QTest::newRow("a name with a tab") << with(R"("name":"Bo")", R"("name":"B	o")");
+    QTest::newRow("a name with a line break") << with(R"("name":"Bo")", R"("name":"B
+o")");
+    QTest::newRow("a name as number") << with(R"("name":"Bo")", R"("name":7)");
+    QTest::newRow("four figures") << with(R"("seconds":17)", R"("seconds":1000)");
+    QTest::newRow("negative seconds") << with(R"("seconds":17)", R"("seconds":-1)");
+    QTest::newRow("more arrows than the end") << with(R"("lost":1,"name":"Ann","seconds":20,"shot":1)",
+                                                      R"("lost":1,"name":"Ann","seconds":20,"shot":3)");
+    QTest::newRow("a clock short a key") << with(R"("lost":0,"name":"Bo")", R"("name":"Bo")");
+    QTest::newRow("turn to the middle") << with(R"("turn":"right")", R"("turn":"middle")");
+    QTest::newRow("turn in capitals") << with(R"("turn":"right")", R"("turn":"Right")");
+    QTest::newRow("set past the match") << with(R"("end":2)", R"("end":6)");
+    QTest::newRow("no sets") << with(R"("end":2)", R"("end":0)").replace(R"("of":5)", R"("of":0)");
+    QTest::newRow("arrows 25") << with(R"("arrows":3)", R"("arrows":25)");
+    QTest::newRow("arrows 0") << with(R"("arrows":3)", R"("arrows":0)");
+}
+
+void TestPayload::refusedMatches()
+{
+    QFETCH(QByteArray, payload);
+    QVERIFY2(std::holds_alternative<std::monostate>(Payload::parse(Topic::Scoreboard, payload)), payload);
 }
 
 QTEST_MAIN(TestPayload)

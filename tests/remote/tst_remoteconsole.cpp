@@ -157,7 +157,7 @@ void TestRemoteConsole::consoleAllowsARequest()
     phone.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket").arg(port)));
     QVERIFY(connected.wait(5000));
     phone.sendTextMessage(QString::fromLatin1(RemoteToken::viewToken(Token)));
-    link->server().clients().send(R"({"v":3})");
+    link->server().clients().send(R"({"v":4})");
     QTRY_COMPARE(messages.size(), 1);
     phone.sendTextMessage(QStringLiteral("pair"));
     QTRY_COMPARE(panel.waitingRequests(), 1);

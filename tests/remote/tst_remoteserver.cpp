@@ -82,7 +82,7 @@ void TestRemoteServer::startServer(bool viewOpen)
     QVERIFY2(m_server->start(&error), qPrintable(error));
     m_port = m_server->listeningPort();
     QVERIFY(m_port != 0);
-    m_server->clients().send(R"({"v":3})");
+    m_server->clients().send(R"({"v":4})");
 }
 
 std::unique_ptr<Page> TestRemoteServer::open(const QByteArray &hello, const QString &path, const QString &from)
@@ -145,13 +145,13 @@ void TestRemoteServer::operatorCommands()
     QSignalSpy commands(&m_server->clients(), &RemoteClients::commandReceived);
     const auto page = open(Token);
     QVERIFY(page->documents.wait(5000));
-    QCOMPARE(page->documents.first().first().toString(), QStringLiteral(R"({"v":3})"));
+    QCOMPARE(page->documents.first().first().toString(), QStringLiteral(R"({"v":4})"));
     // The same document again goes out only as the heartbeat.
-    m_server->clients().send(R"({"v":3})");
-    m_server->clients().send(R"({"v":3,"x":1})");
+    m_server->clients().send(R"({"v":4})");
+    m_server->clients().send(R"({"v":4,"x":1})");
     QTRY_COMPARE(page->documents.size(), 2);
-    QCOMPARE(page->documents.last().first().toString(), QStringLiteral(R"({"v":3,"x":1})"));
-    m_server->clients().send(R"({"v":3,"x":1})", true);
+    QCOMPARE(page->documents.last().first().toString(), QStringLiteral(R"({"v":4,"x":1})"));
+    m_server->clients().send(R"({"v":4,"x":1})", true);
     QTRY_COMPARE(page->documents.size(), 3);
     for (const char *word : {"start", "pause", "next", "finish", "pickup", "emergency"})
         page->socket.sendTextMessage(QString::fromLatin1(word));
@@ -311,9 +311,9 @@ void TestRemoteServer::refusedAudiencePageStillWatches()
     // An answer given twice, or to no request, grants nothing.
     m_server->clients().grant(asked.first().first().toULongLong());
     m_server->clients().grant(0);
-    m_server->clients().send(R"({"v":3,"after":1})");
+    m_server->clients().send(R"({"v":4,"after":1})");
     QTRY_COMPARE(page->documents.size(), 2);
-    QCOMPARE(page->documents.last().first().toString(), QStringLiteral(R"({"v":3,"after":1})"));
+    QCOMPARE(page->documents.last().first().toString(), QStringLiteral(R"({"v":4,"after":1})"));
     page->socket.sendTextMessage(QStringLiteral("start"));
     QTRY_VERIFY_WITH_TIMEOUT(!page->closed.isEmpty(), 5000);
     QVERIFY(commands.isEmpty());

@@ -7,7 +7,7 @@
 "use strict";
 
 const Board = (() => {
-  const Version = 3;
+  const Version = 4;
   const SilenceMs = 3000;
   const RefusedCode = 4001;
   const colours = ["red", "yellow", "green"];
@@ -32,6 +32,71 @@ const Board = (() => {
     return (session.practice ? "Practice " : "End ") + session.end + " of " + session.of;
   }
 
+  // The side a page for one side of a match shows (/view/left, /view/right), or "" for both.
+  function onlySide() {
+    const path = location.pathname;
+    return path === "/view/left" ? "left" : path === "/view/right" ? "right" : "";
+  }
+
+  // A match's two clocks, over the display as on the scoreboard: made the
+  // first time a match shows, beneath the stop and the "no connection" words.
+  function matchBoard() {
+    const made = element("match");
+    if (made) return made;
+    const part = (tag, className, id) => {
+      const e = document.createElement(tag);
+      e.className = className;
+      if (id) e.id = id;
+      return e;
+    };
+    const match = part("div", "match", "match");
+    for (const side of ["left", "right"]) {
+      const half = part("div", "side " + side, "side-" + side);
+      for (const name of ["lamp", "name", "count", "arrows"])
+        half.appendChild(part("div", "side-" + name, side + "-" + name));
+      match.appendChild(half);
+    }
+    match.appendChild(part("div", "set", "match-set"));
+    match.classList.toggle("alone", onlySide() !== "");
+    element("board").insertBefore(match, element("stop"));
+    return match;
+  }
+
+  // One side as the scoreboard draws it: the turn's side framed, its count
+  // bright and its lamp green while it shoots; the walk-up's count in red on both.
+  function drawSide(doc, side) {
+    const m = doc.match;
+    const clock = m[side];
+    const turn = !m.walkUp && m.turn === side;
+    const only = onlySide();
+    const half = element("side-" + side);
+    half.hidden = only !== "" && only !== side;
+    half.classList.toggle("turn", turn);
+    element(side + "-lamp").className = "side-lamp" + (turn && doc.lamp === "green" ? " green" : "");
+    element(side + "-name").textContent = clock.name;
+    const count = element(side + "-count");
+    count.textContent = m.walkUp ? doc.number.trim() : String(clock.seconds);
+    count.className = "side-count" + (m.walkUp ? " walkup" : turn ? " turn" : "");
+    const marks = [];
+    for (let i = 0; i < m.arrows; i++) {
+      const mark = document.createElement("span");
+      mark.className = "arrow" + (i < clock.shot ? " shot" : i < clock.shot + clock.lost ? " lost" : "");
+      marks.push(mark);
+    }
+    element(side + "-arrows").replaceChildren(...marks);
+  }
+
+  function drawMatch(doc) {
+    if (!doc.match) {
+      if (element("match")) element("match").hidden = true;
+      return;
+    }
+    matchBoard().hidden = false;
+    drawSide(doc, "left");
+    drawSide(doc, "right");
+    element("match-set").textContent = doc.match.end > 0 ? "Set " + doc.match.end + " of " + doc.match.of : "";
+  }
+
   function draw(doc) {
     for (const c of colours) element("lamp-" + c).hidden = doc.lamp !== c;
     const number = element("number");
@@ -43,6 +108,7 @@ const Board = (() => {
     element("stop").hidden = !doc.emergency;
     element("corner").textContent = sessionText(doc.session);
     element("clock").textContent = doc.session ? doc.session.clock : "";
+    drawMatch(doc);
   }
 
   // handlers: hello() gives the first message (the token), document(doc),
