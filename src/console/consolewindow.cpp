@@ -64,14 +64,9 @@ ConsoleWindow::ConsoleWindow(frmTimer &board)
     tabs->addTab(m_panel, tr("Panel"));
     m_session = new SessionSettings(board, PresetFolders::standard(), this);
     tabs->addTab(m_session, tr("Session"));
-    // The match's page first, where a match runs: it is what the operator needs between sets.
-    if (board.sequence().match()) {
-        m_match = new MatchControls(board, this);
-        tabs->insertTab(0, m_match, tr("Match"));
-        tabs->setCurrentIndex(0);
-    }
     tabs->addTab(buildKeyTable(), tr("Keys"));
     m_tabs = tabs;
+    showMatchPage();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_miniature, 1);
@@ -158,7 +153,7 @@ bool ConsoleWindow::isFolded() const { return m_tabs->isHidden(); }
 
 void ConsoleWindow::addPage(QWidget *page, const QString &title)
 {
-    static_cast<QTabWidget *>(m_tabs)->addTab(page, title);
+    m_tabs->addTab(page, title);
 }
 
 QString ConsoleWindow::sessionWords() const { return m_sessionLine->isHidden() ? QString() : m_sessionLine->text(); }
@@ -197,7 +192,24 @@ void ConsoleWindow::showScoreboard(const VisibleScoreboard &shown)
     if (m_next->text() != words)
         m_next->setText(words);
     showSession();
+    showMatchPage();
     refreshCommands();
+}
+
+void ConsoleWindow::showMatchPage()
+{
+    const bool matchSet = m_board.sequence().match() != nullptr;
+    if (matchSet == (m_match != nullptr))
+        return;
+    if (!matchSet) {
+        delete m_match; // its tab goes with it
+        m_match = nullptr;
+        return;
+    }
+    // First, and shown: it is what the operator needs between sets.
+    m_match = new MatchControls(m_board, this);
+    m_tabs->insertTab(0, m_match, tr("Match"));
+    m_tabs->setCurrentIndex(0);
 }
 
 void ConsoleWindow::refreshCommands()

@@ -12,6 +12,7 @@ class Leader;
 class MatchControls;
 class Miniature;
 class PanelSettings;
+class QTabWidget;
 class SessionSettings;
 class QLabel;
 class QPushButton;
@@ -38,7 +39,7 @@ public:
     EmergencyControls *emergencyControls() const { return m_emergency; }
     PanelSettings *panelSettings() const { return m_panel; }
     SessionSettings *sessionSettings() const { return m_session; }
-    // The Match page; none unless a match runs when the console opens.
+    // The Match page, first among the tabs while a match is set; none without one.
     MatchControls *matchControls() const { return m_match; }
     // The words of what comes next.
     QString nextWords() const;
@@ -63,6 +64,9 @@ private:
     QWidget *buildKeyTable();
     void showScoreboard(const VisibleScoreboard &shown);
     void showSession();
+    // Adds the Match page when a match is set (a preset may set one at any
+    // time), and takes it away when none is.
+    void showMatchPage();
     // Enables each command button exactly while its command is available.
     void refreshCommands();
 
@@ -75,7 +79,7 @@ private:
     PanelSettings *m_panel = nullptr;
     SessionSettings *m_session = nullptr;
     MatchControls *m_match = nullptr;
-    QWidget *m_tabs = nullptr;
+    QTabWidget *m_tabs = nullptr;
     QMargins m_wholeMargins; // the layout's own, for the whole console
     QList<std::pair<Command, QPushButton *>> m_buttons;
 };

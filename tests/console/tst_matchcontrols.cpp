@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 using Match = VisibleScoreboard::Match;
@@ -86,6 +87,18 @@ void TestMatchControls::pageOnlyWithAMatch()
     WindowFixture plain;
     auto *console = new ConsoleWindow(*plain.window);
     QVERIFY(!console->matchControls());
+    // A match preset loaded while the console is open brings the page, first
+    // and shown; a preset without a match takes it away.
+    const auto *tabs = console->findChild<QTabWidget *>();
+    QVERIFY(plain.window->sequence().setMatch(*matchFormat(QStringLiteral("team"))));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(console->matchControls());
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Match"));
+    QCOMPARE(tabs->currentWidget(), console->matchControls());
+    QVERIFY(plain.window->sequence().setMatch(std::nullopt));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!console->matchControls());
+    QVERIFY(tabs->tabText(0) != QStringLiteral("Match"));
     Board board;
     QVERIFY(board.console->matchControls());
     QCOMPARE(board.page().words()->text(), QStringLiteral("No set shot yet · A 0/3 · B 0/3 · A starts the next set"));
