@@ -63,6 +63,11 @@ private:
     void centreOn(const QScreen &screen);
     // The load step: composes the text of Text1 from the five paragraphs.
     void onLoad();
+    // Asks to be raised and activated again while the window manager has not
+    // made it the active window, for up to ActivationTries times.
+    void keepAskingForActivation();
+    static constexpr int ActivationRetryMs = 250;
+    static constexpr int ActivationTries = 12;
 
     TwipsGeometry m_twips;
 };

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -53,8 +54,27 @@ void FrmSplash::showModal(const QScreen *screen)
     // unfocused, where nobody can reach it and the modality blocks the rest.
     raise();
     activateWindow();
+    keepAskingForActivation();
     if (answerForTests())
         answerForTests()(*this);
+}
+
+void FrmSplash::keepAskingForActivation()
+{
+    // The first request may be answered before the window manager has done
+    // with the scoreboard's own activation, which then wins: ask again until
+    // this window is the active one. Once it is, nothing more is asked.
+    auto *retry = new QTimer(this);
+    retry->setInterval(ActivationRetryMs);
+    connect(retry, &QTimer::timeout, this, [this, retry, tries = 0]() mutable {
+        if (isActiveWindow() || ++tries > ActivationTries) {
+            retry->deleteLater();
+            return;
+        }
+        raise();
+        activateWindow();
+    });
+    retry->start();
 }
 
 void FrmSplash::centreOn(const QScreen &screen)
