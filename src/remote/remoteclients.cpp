@@ -64,7 +64,7 @@ void RemoteClients::send(const QByteArray &document, bool again)
     const QString text = QString::fromUtf8(document);
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
         if (it->role != Role::Waiting)
-            it.key()->sendTextMessage(text);
+            sendNow(it.key(), text);
     }
 }
 
@@ -174,8 +174,22 @@ void RemoteClients::checkIdle()
         else if (now - client.heardMs > IdleMs)
             refuse(socket, "a WebSocket that stopped answering");
         else
-            socket->ping();
+            pingNow(socket);
     }
+}
+
+// Written at once rather than on the event loop's next turn: a page costs
+// the scoreboard one write a message, not a round of the socket's notifier too.
+void RemoteClients::sendNow(QWebSocket *socket, const QString &text)
+{
+    socket->sendTextMessage(text);
+    socket->flush();
+}
+
+void RemoteClients::pingNow(QWebSocket *socket)
+{
+    socket->ping();
+    socket->flush();
 }
 
 void RemoteClients::note(const QString &text)

@@ -71,6 +71,8 @@ private:
     void letIn(QWebSocket *socket, const QString &message);
     void refuse(QWebSocket *socket, const char *why);
     void drop(QWebSocket *socket);
+    static void sendNow(QWebSocket *socket, const QString &text);
+    static void pingNow(QWebSocket *socket);
     QWebSocket *asking(quint64 request) const;
     void checkIdle();
     void note(const QString &text);

@@ -26,7 +26,8 @@ from frame import grab, save_png  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from realparts import Desktop, SoundServer, wait_for  # noqa: E402
 from run_match import grey_share, halves, lamp  # noqa: E402
-from run_network import HEIGHT, USERS, WIDTH, Broker, drive, private_folders, start_follower  # noqa: E402
+from run_network import (HEIGHT, WIDTH, Broker, drive, leader_script, private_folders,  # noqa: E402
+                         start_follower)
 from session import Session  # noqa: E402
 
 DEADLINE = 200
@@ -86,12 +87,7 @@ def run(checks, program, root, procs):
     home, runtime, work, env = private_folders(root)
     broker = Broker(procs, root, env)
     env["URL"] = broker.url()
-    wrapper = os.path.join(root, "leader.sh")
-    with open(wrapper, "w") as f:
-        f.write("#!/bin/sh\nTARVELON_MQTT_USER=scoreboard TARVELON_MQTT_PASSWORD='%s' "
-                "exec '%s' --broker '%s' --match individual\n"
-                % (USERS["scoreboard"], program, broker.url()))
-    os.chmod(wrapper, 0o755)
+    wrapper = leader_script(root, program, broker.url(), ("--match", "individual"))
 
     sound = SoundServer(procs, env, runtime)
     lead = Session(procs, sound.env, wrapper, work, WIDTH, HEIGHT, slow=True)

@@ -28,8 +28,8 @@ from frame import grab, save_png  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from panel import configure  # noqa: E402
 from realparts import Desktop, SoundServer, wait_for  # noqa: E402
-from run_network import (HEIGHT, USERS, WIDTH, Broker, Screen, drive, private_folders,  # noqa: E402
-                         start_follower)
+from run_network import (HEIGHT, WIDTH, Broker, Screen, drive, leader_script,  # noqa: E402
+                         private_folders, start_follower)
 from session import Session  # noqa: E402
 
 END_TICKS = 12
@@ -99,12 +99,7 @@ def run(checks, program, root, procs):
     home, runtime, work, env = private_folders(root)
     broker = Broker(procs, root, env)
     env["URL"] = broker.url()
-    wrapper = os.path.join(root, "leader.sh")
-    with open(wrapper, "w") as f:
-        f.write("#!/bin/sh\nTARVELON_MQTT_USER=scoreboard TARVELON_MQTT_PASSWORD='%s' "
-                "exec '%s' --broker '%s' --ends 2 --practice-ends 1 --clock\n"
-                % (USERS["scoreboard"], program, broker.url()))
-    os.chmod(wrapper, 0o755)
+    wrapper = leader_script(root, program, broker.url(), ("--ends", "2", "--practice-ends", "1", "--clock"))
 
     sound = SoundServer(procs, env, runtime)
     lead = Session(procs, sound.env, wrapper, work, WIDTH, HEIGHT, slow=True)

@@ -294,6 +294,17 @@ def check_silent_broker(checks, procs, program, root, env):
                  and "Unknown" not in said, "running %s; %r" % (alive, said[-300:]))
 
 
+def leader_script(root, program, url, options):
+    """A script that starts the leader of `url` with the scoreboard's broker
+    credentials and `options`, for a session that starts a program by its path."""
+    wrapper = os.path.join(root, "leader.sh")
+    with open(wrapper, "w") as f:
+        f.write("#!/bin/sh\nTARVELON_MQTT_USER=scoreboard TARVELON_MQTT_PASSWORD='%s' "
+                "exec '%s' --broker '%s' %s\n" % (USERS["scoreboard"], program, url, " ".join(options)))
+    os.chmod(wrapper, 0o755)
+    return wrapper
+
+
 def start_follower(procs, program, env, workdir, name, desktop, sound=None, extra=()):
     """A follower; with `sound` (a sound server) it plays the leader's sounds
     there; `extra` options go after its address."""

@@ -41,6 +41,17 @@ namespace {
 
 using Match = VisibleScoreboard::Match;
 
+// The leader's scoreboard, sent and read again: within the bound, and the same.
+void comesBack(const VisibleScoreboard &shown)
+{
+    const QByteArray bytes = Payload::encode(shown);
+    QVERIFY2(bytes.size() <= Payload::MaxDocument, bytes);
+    const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
+    QVERIFY2(std::holds_alternative<VisibleScoreboard>(back), bytes);
+    QCOMPARE(describe(std::get<VisibleScoreboard>(back)), describe(shown));
+    QVERIFY(std::get<VisibleScoreboard>(back) == shown);
+}
+
 // A match in its second set, B's clock running, A with an arrow lost.
 VisibleScoreboard matchShown()
 {
@@ -70,15 +81,8 @@ void TestPayload::scoreboardsOfAWholeEndComeBack()
     f.w().onCmdPauseClick();
     QCoreApplication::sendPostedEvents();
     QVERIFY(spy.count() > 12);
-    for (const QList<QVariant> &args : std::as_const(spy)) {
-        const auto shown = args.at(0).value<VisibleScoreboard>();
-        const QByteArray bytes = Payload::encode(shown);
-        QVERIFY2(bytes.size() <= Payload::MaxDocument, bytes);
-        const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
-        QVERIFY2(std::holds_alternative<VisibleScoreboard>(back), bytes);
-        QCOMPARE(describe(std::get<VisibleScoreboard>(back)), describe(shown));
-        QVERIFY(std::get<VisibleScoreboard>(back) == shown);
-    }
+    for (const QList<QVariant> &args : std::as_const(spy))
+        comesBack(args.at(0).value<VisibleScoreboard>());
 }
 
 void TestPayload::sessionAndClockComeBack()
@@ -342,15 +346,8 @@ void TestPayload::matchesComeBack()
     }
     QVERIFY(f.sequence.shown().match.on);
     QVERIFY(spy.count() > 10);
-    for (const QList<QVariant> &args : std::as_const(spy)) {
-        const auto shown = args.at(0).value<VisibleScoreboard>();
-        const QByteArray bytes = Payload::encode(shown);
-        QVERIFY2(bytes.size() <= Payload::MaxDocument, bytes);
-        const Payload::Received back = Payload::parse(Topic::Scoreboard, bytes);
-        QVERIFY2(std::holds_alternative<VisibleScoreboard>(back), bytes);
-        QCOMPARE(describe(std::get<VisibleScoreboard>(back)), describe(shown));
-        QVERIFY(std::get<VisibleScoreboard>(back) == shown);
-    }
+    for (const QList<QVariant> &args : std::as_const(spy))
+        comesBack(args.at(0).value<VisibleScoreboard>());
     // No match, no clocks: the field is null and the reader gives none.
     QVERIFY(Payload::encode(VisibleScoreboard{}).contains(R"("match":null)"));
 }

@@ -29,7 +29,7 @@ from frame import grab, save_png  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
 from realparts import SoundServer, free_port, listening, wait_for  # noqa: E402
-from run_match import count_read, halves, turn_seen  # noqa: E402
+from run_match import count_read, halves, lamp, turn_seen  # noqa: E402
 from run_network import drive, private_folders  # noqa: E402
 from session import MAIN_TITLE, Session  # noqa: E402
 
@@ -51,12 +51,9 @@ return {shown: !!q("match") && !q("match").hidden, left: side("left"), right: si
 
 
 def lamp_at(picture, x, y):
-    r, g, b = picture.rgb(x, y)
-    if g >= 150 and r < 80:
-        return "green"
-    if r >= 150 and g < 80:
-        return "red"
-    return "(%d,%d,%d)" % (r, g, b)
+    """The lamp's colour at one point, told as the scoreboard's are."""
+    x, y = int(x), int(y)
+    return lamp(picture, (x, y, x, y))
 
 
 def bright(picture, box):
