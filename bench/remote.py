@@ -35,13 +35,13 @@ def _lamp(width, height):
 
 def _cpu_with_pages(children, env, scratch, proc, url, seconds):
     figures = {}
-    stat, _ = realprocess.cpu_use(proc.pid, seconds)
-    figures["remote.cpu.none"] = (stat, "%")
+    stat, run = realprocess.cpu_use(proc.pid, seconds)
+    figures["remote.cpu.none"], figures["remote.cpu.none.run"] = (stat, "%"), (run, "%")
     helper = _helper(children, env, scratch, "pages", url, PAGES)
     if helper.stdout.readline().strip() != b"READY":
         raise RuntimeError("the %d remote pages did not connect" % PAGES)
-    stat, _ = realprocess.cpu_use(proc.pid, seconds)
-    figures["remote.cpu.twenty"] = (stat, "%")
+    stat, run = realprocess.cpu_use(proc.pid, seconds)
+    figures["remote.cpu.twenty"], figures["remote.cpu.twenty.run"] = (stat, "%"), (run, "%")
     helper.stdin.close()
     children.stop(helper)
     figures["remote.cpu.seconds"] = (seconds, "s")

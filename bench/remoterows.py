@@ -24,4 +24,7 @@ def remote_rows(f, fig, fmt, joined):
         ("The scoreboard's CPU during an end with %d operator's pages open / with none" % 20,
          joined(f, ["remote.cpu.twenty", "remote.cpu.none"]), "% of a core",
          "apart <= %s" % CPU_APART, abs(apart) <= CPU_APART),
+        # utime+stime count whole ticks of 10 ms; the run time, nanoseconds.
+        ("  same, from per-thread run time (schedstat)",
+         joined(f, ["remote.cpu.twenty.run", "remote.cpu.none.run"]), "% of a core", "", None),
     ]
