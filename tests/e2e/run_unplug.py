@@ -149,7 +149,9 @@ def check_beeps(recorder, checks, started, app):
                  % PREPARATION,
                  len(beeps) == 3 and abs(apart[1] - 0.5) <= 0.1
                  and abs(apart[2] - PREPARATION) <= 0.1,
-                 "heard %s after the key at %.3f" % (heard, started), sound=True)
+                 "heard %s after the key at %.3f; the recording lost %s" % (
+                     heard, started, ", ".join("%.2f s at %.3f" % (s, t) for t, s in recorder.gaps()) or "nothing"),
+                 sound=True)
     checks.check(group, "the program is still running", app.poll() is None)
 
 

@@ -14,6 +14,7 @@ from realparts import SINK
 RATE = 16000
 FRAME = 80  # 5 ms
 THRESHOLD = 1500  # peak level that counts as sound (full scale 32767)
+GAP = 0.05  # s of the driver's clock with no samples that count as a stretch lost
 
 
 class Recorder:
@@ -21,6 +22,7 @@ class Recorder:
         self.procs = procs
         self.data = bytearray()
         self.origin = None  # driver time of sample 0
+        self.chunks = []  # (samples so far, the origin that chunk's arrival gives)
         self.proc = procs.start(
             "recorder",
             ["parec", "--device=%s.monitor" % SINK, "--raw", "--format=s16le",
@@ -39,6 +41,7 @@ class Recorder:
             # A chunk arrives at the earliest when its last sample was taken;
             # the smallest lag over the run is the best estimate of the origin.
             origin = now - (len(self.data) // 2) / RATE
+            self.chunks.append((len(self.data) // 2, origin))
             if self.origin is None or origin < self.origin:
                 self.origin = origin
 
@@ -55,8 +58,34 @@ class Recorder:
         self.thread.join(timeout=3)
         self.procs.stop(self.proc)
 
+    def _origins(self):
+        """Each chunk's end and the origin of the samples up to it. Samples
+        the sound server or the recorder dropped (on a machine that held them
+        up) move every later chunk's earliest origin on by what was lost: the
+        smallest origin from each chunk on is the one its samples keep."""
+        origins, least = [], None
+        for end, origin in reversed(self.chunks):
+            least = origin if least is None else min(least, origin)
+            origins.append((end, least))
+        return origins[::-1]
+
     def tones(self):
-        return find_tones(self.data, self.origin or 0.0)
+        """The tones, each on the driver's clock even after a stretch lost."""
+        origins = self._origins()
+        tones = find_tones(self.data, 0.0)
+        for tone in tones:
+            sample = int(tone.start * RATE)
+            tone.start += next((o for end, o in origins if end > sample), origins[-1][1] if origins else 0.0)
+        return tones
+
+    def gaps(self):
+        """The stretches the recording lost, as (driver time, seconds lost)."""
+        found, previous, before = [], None, 0
+        for end, origin in self._origins():
+            if previous is not None and origin - previous > GAP:
+                found.append((previous + before / RATE, origin - previous))
+            previous, before = origin, end
+        return found
 
 
 class Tone:
