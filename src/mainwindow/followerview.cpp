@@ -4,9 +4,9 @@
 #include "frmtimer.h"
 
 #include "mainwindow/toolkit/framecontrol.h"
-#include "matchboard/matchboard.h"
 #include "mainwindow/toolkit/imagecontrol.h"
 #include "mainwindow/toolkit/shapecontrol.h"
+#include "matchboard/matchboard.h"
 #include "network/payload.h"
 
 #include <QLabel>

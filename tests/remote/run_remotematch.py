@@ -15,6 +15,7 @@ Usage: run_remotematch.py PATH-TO-TARVELON [--keep] [--pictures FOLDER]"""
 import os
 import sys
 import time
+import types
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -134,10 +135,7 @@ def run(checks, program, root, procs):
                       options=["--match", "individual", "--remote", str(port), "--remote-bind", "127.0.0.1",
                                "--remote-token-file", token_file])
 
-    class Board:
-        pass
-    board = Board()
-    board.session, board.env = session, session.env
+    board = types.SimpleNamespace(session=session, env=session.env)
     session.accept_terms(checks, "start")
     wait_for(lambda: not session.op.windows(TERMS_TITLE), 10)
     checks.check("start", "the remote pages' port listens", wait_for(lambda: listening(port), 10))

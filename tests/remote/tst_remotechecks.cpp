@@ -256,6 +256,10 @@ void TestRemoteChecks::pages_data()
     QTest::newRow("style") << QByteArray("/remote.css") << QByteArray() << ":/remote/remote.css";
     QTest::newRow("with a query") << QByteArray("/") << QByteArray("t=1") << "";
     QTest::newRow("view slash") << QByteArray("/view/") << QByteArray() << "";
+    QTest::newRow("the left side's view") << QByteArray("/view/left") << QByteArray() << ":/remote/view.html";
+    QTest::newRow("the right side's view") << QByteArray("/view/right") << QByteArray() << ":/remote/view.html";
+    QTest::newRow("no third side") << QByteArray("/view/middle") << QByteArray() << "";
+    QTest::newRow("a side with a query") << QByteArray("/view/left") << QByteArray("side=right") << "";
     QTest::newRow("resource path") << QByteArray("/remote/view.html") << QByteArray() << "";
     QTest::newRow("climbing") << QByteArray("/../view") << QByteArray() << "";
     QTest::newRow("encoded") << QByteArray("/vi%65w") << QByteArray() << "";
