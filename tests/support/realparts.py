@@ -200,8 +200,10 @@ def _read_line(fd, timeout):
 
 class SoundServer:
     """PulseAudio in a private runtime folder with one null sink, kept warm by
-    a stream of silence so that sounds reach its monitor within milliseconds
-    (an idle null sink starts with up to 2 s of latency)."""
+    a stream of silence so that sounds reach its monitor within milliseconds.
+    A new null sink starts with about 2 s of latency, which it plays out at
+    the pace of the clock; a sound played in those seconds is lost but for a
+    click, so the server counts as started only once the sink has drained."""
 
     def __init__(self, procs, env, runtime, sink=SINK, rate=16000, channels=1):
         self.procs, self.sink = procs, sink
@@ -225,15 +227,42 @@ class SoundServer:
                 ["pacat", "--playback", "--device=" + sink, "--raw", "--format=s16le",
                  "--rate=%d" % rate, "--channels=1", "--latency-msec=10"],
                 self.env, stdin=zeros)
+        wait_for(self._drained, 15, "the sound server's sink to play out its first latency")
 
     def _ready(self):
         out = subprocess.run(["pactl", "list", "short", "sinks"], env=self.env,
                              capture_output=True, text=True)
         return self.sink in out.stdout
 
+    def _drained(self):
+        return sink_latency(self.env, self.sink) < DRAINED
+
     def close(self):
         self.procs.stop(self.silence)
         self.procs.stop(self.server)
+
+
+DRAINED = 0.02  # s of the sink's latency under which a sound is heard at once
+
+
+def sink_latency(env, sink):
+    """The named sink's latency in seconds, as the sound server reports it
+    (infinite while it does not)."""
+    return latency_in_listing(subprocess.run(["pactl", "list", "sinks"], env=env,
+                                             capture_output=True, text=True).stdout, sink)
+
+
+def latency_in_listing(listing, sink):
+    """The latency in seconds that `pactl list sinks` gives for the sink named
+    `sink`: its own, not another sink's nor the configured one."""
+    name = None
+    for line in listing.splitlines():
+        words = line.split()
+        if words[:1] == ["Name:"]:
+            name = words[1] if len(words) > 1 else None
+        elif words[:1] == ["Latency:"] and name == sink and len(words) > 1 and words[1].isdigit():
+            return int(words[1]) / 1e6
+    return float("inf")
 
 
 def _client_config(folder):
