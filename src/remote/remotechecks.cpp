@@ -46,6 +46,15 @@ std::optional<Command> readCommand(const QString &message)
     return std::nullopt;
 }
 
+Liveness liveness(bool letIn, qint64 arrivedMs, qint64 heardMs, qint64 nowMs)
+{
+    if (!letIn)
+        return nowMs - arrivedMs > TokenMs ? Liveness::NoToken : Liveness::Keep;
+    if (nowMs - heardMs > IdleMs)
+        return Liveness::Silent;
+    return nowMs - heardMs >= PingMs ? Liveness::Ping : Liveness::Keep;
+}
+
 } // namespace RemoteChecks
 
 bool WrongTokens::mayTry(const QHostAddress &address, qint64 nowMs) const

@@ -33,6 +33,18 @@ std::optional<Command> readCommand(const QString &message);
 // A message that can be a token: one word of at most MaxMessage bytes.
 std::optional<QByteArray> readWord(const QString &message);
 
+// How often the server looks at its sockets, and what it then does with one.
+// A socket has TokenMs to give its token. A page let in is pinged once it
+// has been silent PingMs (its pong, or any message, counts as heard), so a
+// page that answers is pinged every 10 to 15 s, and one silent past IdleMs
+// is closed: a page gone without a word is closed within 25 s.
+inline constexpr qint64 CheckMs = 5000;
+inline constexpr qint64 TokenMs = 5000;
+inline constexpr qint64 PingMs = 10000;
+inline constexpr qint64 IdleMs = 20000;
+enum class Liveness { Keep, Ping, NoToken, Silent };
+Liveness liveness(bool letIn, qint64 arrivedMs, qint64 heardMs, qint64 nowMs);
+
 } // namespace RemoteChecks
 
 // Wrong tokens from one address slow it down: after a few, each next try

@@ -18,9 +18,9 @@ RemoteClients::RemoteClients(const Settings &settings, QObject *parent)
     , m_settings(settings)
 {
     m_clock.start();
-    m_pings.setInterval(PingMs);
-    connect(&m_pings, &QTimer::timeout, this, &RemoteClients::checkIdle);
-    m_pings.start();
+    m_checks.setInterval(int(RemoteChecks::CheckMs));
+    connect(&m_checks, &QTimer::timeout, this, &RemoteClients::checkIdle);
+    m_checks.start();
 }
 
 RemoteClients::~RemoteClients()
@@ -169,12 +169,19 @@ void RemoteClients::checkIdle()
     const QList<QWebSocket *> sockets = m_clients.keys();
     for (QWebSocket *socket : sockets) {
         const Client client = m_clients.value(socket);
-        if (client.role == Role::Waiting && now - client.arrivedMs > TokenMs)
+        switch (RemoteChecks::liveness(client.role != Role::Waiting, client.arrivedMs, client.heardMs, now)) {
+        case RemoteChecks::Liveness::NoToken:
             refuse(socket, "a WebSocket that gave no token");
-        else if (now - client.heardMs > IdleMs)
+            break;
+        case RemoteChecks::Liveness::Silent:
             refuse(socket, "a WebSocket that stopped answering");
-        else
+            break;
+        case RemoteChecks::Liveness::Ping:
             pingNow(socket);
+            break;
+        case RemoteChecks::Liveness::Keep:
+            break;
+        }
     }
 }
 

@@ -39,11 +39,6 @@ public:
 
     // A close code of the pages' own: the token was wrong, missing or late.
     static constexpr int RefusedCode = 4001;
-    // A new socket has this long to give its token; one let in must answer
-    // the pings within IdleMs.
-    static constexpr int TokenMs = 5000;
-    static constexpr int PingMs = 5000;
-    static constexpr int IdleMs = 20000;
 
     // The operator's answers to an audience's page that asked for control:
     // allowed, it is sent the token and becomes an operator's page.
@@ -83,6 +78,6 @@ private:
     quint64 m_lastRequest = 0;
     WrongTokens m_wrongTokens;
     QElapsedTimer m_clock;
-    QTimer m_pings;
+    QTimer m_checks;
     QElapsedTimer m_noteTimer;
 };

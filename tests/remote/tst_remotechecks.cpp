@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(RemoteChecks::Liveness)
+
 class TestRemoteChecks : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,10 @@ private slots:
     void headers();
     void wrongTokensSlowAnAddress();
     void wrongTokensForgetAndStaySmall();
+    void liveness_data();
+    void liveness();
+    void livenessOverTime_data();
+    void livenessOverTime();
 };
 
 void TestRemoteChecks::madeTokensAreStrongAndDiffer()
@@ -354,6 +360,80 @@ void TestRemoteChecks::wrongTokensForgetAndStaySmall()
     for (quint32 i = 0; i < quint32(WrongTokens::MostAddresses); ++i)
         wrong.failed(QHostAddress(0x0a020000U + i), start + 1 + i);
     QVERIFY(wrong.mayTry(QHostAddress(QStringLiteral("10.1.0.1")), start + 1));
+}
+
+void TestRemoteChecks::liveness_data()
+{
+    using RemoteChecks::Liveness;
+    QTest::addColumn<bool>("letIn");
+    QTest::addColumn<qint64>("sinceArrived");
+    QTest::addColumn<qint64>("sinceHeard");
+    QTest::addColumn<Liveness>("want");
+    QTest::newRow("no token yet, 5 s") << false << qint64(5000) << qint64(5000) << Liveness::Keep;
+    QTest::newRow("no token past 5 s") << false << qint64(5001) << qint64(5001) << Liveness::NoToken;
+    QTest::newRow("no token is never pinged") << false << qint64(4000) << qint64(4000) << Liveness::Keep;
+    QTest::newRow("heard just now") << true << qint64(60000) << qint64(0) << Liveness::Keep;
+    QTest::newRow("heard 9.9 s ago") << true << qint64(60000) << qint64(9999) << Liveness::Keep;
+    QTest::newRow("heard 10 s ago") << true << qint64(60000) << qint64(10000) << Liveness::Ping;
+    QTest::newRow("heard 20 s ago") << true << qint64(60000) << qint64(20000) << Liveness::Ping;
+    QTest::newRow("silent past 20 s") << true << qint64(60000) << qint64(20001) << Liveness::Silent;
+}
+
+void TestRemoteChecks::liveness()
+{
+    QFETCH(bool, letIn);
+    QFETCH(qint64, sinceArrived);
+    QFETCH(qint64, sinceHeard);
+    QFETCH(RemoteChecks::Liveness, want);
+    const qint64 now = 1'000'000;
+    QCOMPARE(RemoteChecks::liveness(letIn, now - sinceArrived, now - sinceHeard, now), want);
+}
+
+void TestRemoteChecks::livenessOverTime_data()
+{
+    QTest::addColumn<qint64>("answersAfter"); // ms from a ping to its pong; -1: never
+    QTest::addColumn<qint64>("firstCheck");   // ms from the page's arrival to the first check
+    QTest::newRow("answers at once") << qint64(1) << qint64(1);
+    QTest::newRow("answers at once, arrived before a check") << qint64(1) << qint64(4999);
+    QTest::newRow("answers in 4 s") << qint64(4000) << qint64(2500);
+    QTest::newRow("never answers") << qint64(-1) << qint64(1);
+    QTest::newRow("never answers, arrived before a check") << qint64(-1) << qint64(4999);
+}
+
+// Checks every CheckMs for ten minutes: a page that answers each ping stays,
+// pinged every 10 to 15 s; one that never answers is closed within 25 s.
+void TestRemoteChecks::livenessOverTime()
+{
+    using RemoteChecks::Liveness;
+    QFETCH(qint64, answersAfter);
+    QFETCH(qint64, firstCheck);
+    qint64 heard = 0;
+    qint64 pongDue = -1;
+    QList<qint64> pings;
+    for (qint64 now = firstCheck; now < 600'000; now += RemoteChecks::CheckMs) {
+        if (pongDue >= 0 && pongDue <= now) {
+            heard = pongDue;
+            pongDue = -1;
+        }
+        const Liveness verdict = RemoteChecks::liveness(true, 0, heard, now);
+        if (verdict == Liveness::Silent) {
+            QVERIFY2(answersAfter < 0, qPrintable(QStringLiteral("an answering page closed at %1 ms").arg(now)));
+            QVERIFY2(now > RemoteChecks::IdleMs && now <= 25'000, qPrintable(QString::number(now)));
+            QVERIFY(!pings.isEmpty()); // it was asked before it was closed
+            return;
+        }
+        if (verdict == Liveness::Ping) {
+            pings << now;
+            if (answersAfter >= 0 && pongDue < 0)
+                pongDue = now + answersAfter;
+        }
+    }
+    QVERIFY2(answersAfter >= 0, "a page that never answers is still open after ten minutes");
+    QVERIFY(pings.size() >= 2);
+    for (qsizetype i = 1; i < pings.size(); ++i) {
+        const qint64 apart = pings[i] - pings[i - 1];
+        QVERIFY2(apart >= 10'000 && apart <= 15'000, qPrintable(QString::number(apart)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRemoteChecks)
