@@ -10,6 +10,8 @@ import re
 import subprocess
 import time
 
+from frame import xwd_root
+
 FOOTER_ROWS = 109  # the footer and the margin under it, as in boxes.py
 
 
@@ -42,8 +44,7 @@ def read(env, box, keep=None, channel="B", psm="7", scale=100):
     tesseract as one line (psm 7; 6 for a block of lines), scaled down for
     letters too large for it."""
     left, top, right, bottom = box
-    xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
-                         check=True).stdout
+    xwd = xwd_root(env)
     png = subprocess.run(["convert", "xwd:-", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
                                                                         left, top),
                           "+repage", "-channel", channel, "-separate", "+channel", "-threshold", "60%",
@@ -62,8 +63,7 @@ def words_at(env, box):
     """Each word tesseract finds in the box of the screen, with its centre on
     the screen: [(word, x, y)], for finding a button or a tab by its words."""
     left, top, right, bottom = box
-    xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
-                         check=True).stdout
+    xwd = xwd_root(env)
     png = subprocess.run(["convert", "xwd:-", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
                                                                         left, top),
                           "+repage", "-colorspace", "Gray", "-resize", "200%", "png:-"],

@@ -64,18 +64,43 @@ class Frame:
         return [self.rgb(x, y) for x in range(max(x0, 0), min(x1, self.width), step)]
 
 
+class CaptureFailed(RuntimeError):
+    pass
+
+
+def _dump(env):
+    """The whole screen as xwd dumps it, and when the dump that worked began.
+
+    xwd walks the window tree before it reads the pixels, and it dies with
+    BadWindow when a window goes away during the walk, as the window
+    manager's frames and the program's own windows do whenever a window or a
+    screen comes or goes. Only such a dump is taken again; any other failure,
+    or ten such in a row, is reported."""
+    for _ in range(10):
+        start = time.monotonic()
+        out = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True)
+        if out.returncode == 0:
+            return out.stdout, start
+        error = out.stderr.decode(errors="replace").strip()
+        if "BadWindow" not in error:
+            break
+    raise CaptureFailed("xwd failed: " + error)
+
+
+def xwd_root(env):
+    """The whole screen in xwd's format."""
+    return _dump(env)[0]
+
+
 def grab(env):
     """Takes one screenshot; `taken` is the midpoint of the capture."""
-    start = time.monotonic()
-    out = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
-                         check=True).stdout
+    out, start = _dump(env)
     return Frame(out, start, (start + time.monotonic()) / 2)
 
 
 def save_png(env, path):
     """Writes the current screen as PNG (for the picture of the program and
     for the record left behind by a failing run)."""
-    xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
-                         check=True).stdout
+    xwd = xwd_root(env)
     # Without metadata, so the same screen always gives the same file.
     subprocess.run(["convert", "xwd:-", "-strip", path], input=xwd, check=True)

@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 from realparts import Desktop, Monitor  # noqa: E402
 from boxes import differences, parts  # noqa: E402
-from frame import grab  # noqa: E402
+from frame import grab, xwd_root  # noqa: E402
 from layout import Layout  # noqa: E402
 from hands import TERMS_TITLE, Operator  # noqa: E402
 from harness import drive  # noqa: E402
@@ -81,8 +81,7 @@ class RootWatch:
 
 def crop(env, monitor, path):
     """A screenshot of one monitor, as the PPM the screenshot check reads."""
-    xwd = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
-                         check=True).stdout
+    xwd = xwd_root(env)
     geometry = "%dx%d+%d+%d" % (monitor.width, monitor.height, monitor.left, monitor.top)
     subprocess.run(["convert", "xwd:-", "-crop", geometry, "+repage", "-depth", "8",
                     "ppm:" + path], input=xwd, check=True)

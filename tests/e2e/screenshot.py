@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from checks import Checks  # noqa: E402
 from realparts import Monitor, Processes, base_environment  # noqa: E402
-from frame import save_png  # noqa: E402
+from frame import save_png, xwd_root  # noqa: E402
 from hands import TERMS_TITLE  # noqa: E402
 from session import MAIN_TITLE, Session, make_sounds  # noqa: E402
 
@@ -39,8 +39,7 @@ def console_picture(session, output):
     time.sleep(2.5)
     console = session.op.wait_window("Tarvelon console", 5)
     x, y, w, h = session.op.geometry(console)
-    xwd = subprocess.run(["xwd", "-root", "-silent"], env=session.env, capture_output=True,
-                         check=True).stdout
+    xwd = xwd_root(session.env)
     subprocess.run(["convert", "xwd:-", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage",
                     "-strip", output], input=xwd, check=True)
 
