@@ -36,6 +36,9 @@ void RemoteLink::attach(frmTimer &window)
     // footer offers its image, exactly as a click would.
     QObject::connect(clients, &RemoteClients::commandReceived, &window, &frmTimer::perform);
     m_heartbeat.setInterval(HeartbeatMs);
+    // A coarse timer may fire 5 % early, just before the count's next change,
+    // and so send every page the same document twice a second.
+    m_heartbeat.setTimerType(Qt::PreciseTimer);
     publish(window, true);
     new ViewCode(window, viewAddress(addresses().constFirst())); // the window owns it
 }

@@ -6,6 +6,7 @@ elements and from its screenshots."""
 import hashlib
 import hmac
 import base64
+import json
 import os
 import subprocess
 
@@ -59,6 +60,8 @@ class Browser:
                     "--disable-backgrounding-occluded-windows",
                     "--user-data-dir=" + os.path.join(root, "chromium-" + name), *extra):
             options.add_argument(arg)
+        # The DevTools' network events, for what arrives on the page's WebSocket.
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
         self.driver = webdriver.Chrome(service=Service(DRIVER, log_path=os.path.join(
             root, "chromedriver-%s.log" % name)), options=options)
         self.resize(*size)
@@ -75,6 +78,19 @@ class Browser:
 
     def read(self):
         return self.driver.execute_script(READ_PAGE)
+
+    def frames_received(self):
+        """The WebSocket messages the page received since the last call, as
+        (seconds by the browser's clock, the socket's id, text), read from
+        the DevTools' log."""
+        frames = []
+        for entry in self.driver.get_log("performance"):
+            event = json.loads(entry["message"])["message"]
+            if event["method"] == "Network.webSocketFrameReceived":
+                params = event["params"]
+                frames.append((params["timestamp"], params["requestId"],
+                               params["response"]["payloadData"]))
+        return frames
 
     def tap(self, command):
         self.driver.find_element(By.ID, command).click()

@@ -118,6 +118,23 @@ def check_digits(checks, group, phone, board):
                         read_digits == page["number"].strip(), "scoreboard reads %r" % read_digits)
 
 
+def check_one_a_second(checks, group, frames):
+    """While a count runs each second's document differs from the last one
+    on the same socket: one sent twice is the page's cost paid twice for
+    nothing. (The tests' own sockets in the page get documents too.)"""
+    sockets = {}
+    for at, socket, text in frames:
+        if text.startswith("{"):
+            sockets.setdefault(socket, []).append((at, text))
+    again = [at for documents in sockets.values()
+             for (_, before), (at, text) in zip(documents, documents[1:]) if text == before]
+    counts = [len(documents) for documents in sockets.values()]
+    return checks.check(group, "while the end counts the page gets each second's document once",
+                        counts and min(counts) >= 2 and not again,
+                        "documents on each socket: %s; %d the same as the one before"
+                        % (counts, len(again)))
+
+
 def check_buttons(checks, group, phone, enabled, why):
     ok = wait_for(lambda: sorted(phone.read()["enabled"]) == sorted(enabled), 2.0)
     return checks.check(group, "%s: the buttons enabled are %s" % (why, ", ".join(sorted(enabled)) or "none"),
@@ -197,7 +214,9 @@ def run(checks, program, root, procs):
     phone.tap("pause")
     went_on = wait_for(lambda: phone.read()["words"] and not phone.read()["words"].startswith("Paused"), 3)
     checks.check(group, "Pause again continues", went_on, repr(phone.read()["words"]))
+    phone.frames_received()
     check_follows(checks, group, phone, board, 2.0)
+    check_one_a_second(checks, group, phone.frames_received())
     lamp = board.shown()[0]
     phone.tap("next")
     skipped = wait_for(lambda: board.shown()[0] != lamp, 3)
