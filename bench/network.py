@@ -146,9 +146,7 @@ def _leader_online(broker, timeout):
 def _cpu_with_followers(children, broker, leader, scratch, seconds):
     """The leader's CPU with no follower, with SIMULATED subscribers, and
     with none again."""
-    figures = {}
-    stat, run = realprocess.cpu_use(leader.pid, seconds)
-    figures["net.cpu.none"], figures["net.cpu.none.run"] = (stat, "%"), (run, "%")
+    figures = realprocess.cpu_figures(leader.pid, seconds, "net.cpu.none")
     outputs, subscribers = [], []
     for n in range(SIMULATED):
         outputs.append(os.path.join(scratch, "simulated-%02d.out" % n))
@@ -158,13 +156,11 @@ def _cpu_with_followers(children, broker, leader, scratch, seconds):
     realparts.wait_for(lambda: all(_lines(p) >= 2 for p in outputs), 30,
                       "%d subscribers" % SIMULATED)
     got = [_lines(p) for p in outputs]
-    stat, run = realprocess.cpu_use(leader.pid, seconds)
-    figures["net.cpu.fifty"], figures["net.cpu.fifty.run"] = (stat, "%"), (run, "%")
+    figures.update(realprocess.cpu_figures(leader.pid, seconds, "net.cpu.fifty"))
     received = [_lines(p) - g for p, g in zip(outputs, got)]
     for proc in subscribers:
         children.stop(proc)
-    stat, run = realprocess.cpu_use(leader.pid, seconds)
-    figures["net.cpu.again"], figures["net.cpu.again.run"] = (stat, "%"), (run, "%")
+    figures.update(realprocess.cpu_figures(leader.pid, seconds, "net.cpu.again"))
     figures["net.cpu.received.min"] = (min(received), "messages")
     figures["net.cpu.seconds"] = (seconds, "s")
     return figures

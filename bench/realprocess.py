@@ -104,6 +104,12 @@ def cpu_use(pid, seconds):
     return 100 * (stat1 - stat0) / wall, 100 * (run1 - run0) / wall
 
 
+def cpu_figures(pid, seconds, key):
+    """cpu_use as figures: `key` by utime+stime, `key`.run by run time."""
+    stat, run = cpu_use(pid, seconds)
+    return {key: (stat, "%"), key + ".run": (run, "%")}
+
+
 def measure(children, env, program, bench, width, height, idle_s, running_s):
     """Starts the program, accepts the terms, measures idle, uses the panel
     once and measures idle again, starts an end and measures it running.
@@ -117,19 +123,13 @@ def measure(children, env, program, bench, width, height, idle_s, running_s):
         figures = {"real.mem.startup": (resident_mb(proc.pid), "MB")}
         op.accept_terms()
         time.sleep(1)
-        stat, run = cpu_use(proc.pid, idle_s)
-        figures["real.cpu.idle"] = (stat, "%")
-        figures["real.cpu.idle.run"] = (run, "%")
+        figures.update(cpu_figures(proc.pid, idle_s, "real.cpu.idle"))
         # The panel opened, set (to the times it had) and closed once.
         op.configure("20", "120", "30")
         time.sleep(1)
-        stat, run = cpu_use(proc.pid, idle_s)
-        figures["real.cpu.panel"] = (stat, "%")
-        figures["real.cpu.panel.run"] = (run, "%")
+        figures.update(cpu_figures(proc.pid, idle_s, "real.cpu.panel"))
         op.start_end()
-        stat, run = cpu_use(proc.pid, running_s)
-        figures["real.cpu.running"] = (stat, "%")
-        figures["real.cpu.running.run"] = (run, "%")
+        figures.update(cpu_figures(proc.pid, running_s, "real.cpu.running"))
         figures["real.mem.after"] = (resident_mb(proc.pid), "MB")
         figures["real.seconds"] = (running_s, "s")
         return figures

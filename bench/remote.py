@@ -34,16 +34,16 @@ def _lamp(width, height):
 
 
 def _cpu_with_pages(children, env, scratch, proc, url, seconds):
-    figures = {}
-    stat, run = realprocess.cpu_use(proc.pid, seconds)
-    figures["remote.cpu.none"], figures["remote.cpu.none.run"] = (stat, "%"), (run, "%")
+    """The scoreboard's CPU with no page, with twenty, and with none again:
+    the two without pages bound the drift of the end's own cost."""
+    figures = realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.none")
     helper = _helper(children, env, scratch, "pages", url, PAGES)
     if helper.stdout.readline().strip() != b"READY":
         raise RuntimeError("the %d remote pages did not connect" % PAGES)
-    stat, run = realprocess.cpu_use(proc.pid, seconds)
-    figures["remote.cpu.twenty"], figures["remote.cpu.twenty.run"] = (stat, "%"), (run, "%")
+    figures.update(realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.twenty"))
     helper.stdin.close()
     children.stop(helper)
+    figures.update(realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.again"))
     figures["remote.cpu.seconds"] = (seconds, "s")
     return figures
 

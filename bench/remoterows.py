@@ -9,7 +9,7 @@ CPU_APART = 0.05  # % of a core
 def remote_rows(f, fig, fmt, joined):
     if fig(f, "remote.tap.p99") != fig(f, "remote.tap.p99"):
         return []  # not measured in this run
-    apart = fig(f, "remote.cpu.twenty") - fig(f, "remote.cpu.none")
+    apart = fig(f, "remote.cpu.twenty") - (fig(f, "remote.cpu.none") + fig(f, "remote.cpu.again")) / 2
     return [
         ("A tap on the operator's page (continuing a paused end, %s taps, loopback) to the "
          "scoreboard's lamp on screen, p50 / p99 / max" % fmt(fig(f, "remote.tap.count")),
@@ -21,10 +21,12 @@ def remote_rows(f, fig, fmt, joined):
          joined(f, ["remote.view.p50", "remote.view.p99", "remote.view.max"]), "ms",
          "p99 <= %d" % VIEW_P99_MS,
          fig(f, "remote.view.p99") <= VIEW_P99_MS and fig(f, "remote.view.missed") == 0),
-        ("The scoreboard's CPU during an end with %d operator's pages open / with none" % 20,
-         joined(f, ["remote.cpu.twenty", "remote.cpu.none"]), "% of a core",
-         "apart <= %s" % CPU_APART, abs(apart) <= CPU_APART),
+        ("The scoreboard's CPU during an end, %s s each with no page / %d operator's pages open / "
+         "none again" % (fmt(fig(f, "remote.cpu.seconds")), 20),
+         joined(f, ["remote.cpu.none", "remote.cpu.twenty", "remote.cpu.again"]), "% of a core",
+         "20 within %s of none" % CPU_APART, abs(apart) <= CPU_APART),
         # utime+stime count whole ticks of 10 ms; the run time, nanoseconds.
         ("  same, from per-thread run time (schedstat)",
-         joined(f, ["remote.cpu.twenty.run", "remote.cpu.none.run"]), "% of a core", "", None),
+         joined(f, ["remote.cpu.none.run", "remote.cpu.twenty.run", "remote.cpu.again.run"]),
+         "% of a core", "", None),
     ]
