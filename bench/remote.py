@@ -9,6 +9,7 @@ watcher sees on the lamp after the tap is its effect."""
 
 import os
 import subprocess
+import sys
 import time
 
 import benchenv
@@ -20,6 +21,10 @@ import screenwatch
 TOKEN = "bench-remote-token-0123456789abcdef"
 PAGES = 20
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "remotepages.py")
+# As many sockets as the scoreboard lets in, less a few: the cost of twenty
+# pages is a third of theirs, measured three times as finely.
+SOCKETS = 60
+SOCKETS_HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "socketclients.py")
 DEBIAN_PYTHON = "/usr/bin/python3"  # python3-selenium is a module of Debian's Python
 
 
@@ -34,8 +39,10 @@ def _lamp(width, height):
 
 
 def _cpu_with_pages(children, env, scratch, proc, url, seconds):
-    """The scoreboard's CPU with no page, with twenty, and with none again:
-    the two without pages bound the drift of the end's own cost."""
+    """The scoreboard's CPU with no page, with twenty, with none again, with
+    SOCKETS sockets of the page's protocol and with none a last time: each
+    figure with a page or socket lies between two without, which bound the
+    drift of the end's own cost."""
     figures = realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.none")
     helper = _helper(children, env, scratch, "pages", url, PAGES)
     if helper.stdout.readline().strip() != b"READY":
@@ -44,6 +51,18 @@ def _cpu_with_pages(children, env, scratch, proc, url, seconds):
     helper.stdin.close()
     children.stop(helper)
     figures.update(realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.again"))
+    port, token = url.split(":")[2].split("/")[0], url.split("#")[1]
+    sockets = children.start("remote-sockets", [sys.executable, SOCKETS_HELPER, port, token, str(SOCKETS)],
+                             env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    if sockets.stdout.readline().strip() != b"READY":
+        raise RuntimeError("the %d remote sockets did not connect" % SOCKETS)
+    figures.update(realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.sockets"))
+    sockets.stdin.close()
+    received = [int(n) for n in sockets.stdout.readline().split()[1:]]
+    children.stop(sockets)
+    figures.update(realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.last"))
+    figures["remote.cpu.sockets.count"] = (SOCKETS, "sockets")
+    figures["remote.cpu.sockets.documents"] = (min(received) if received else 0, "documents")
     figures["remote.cpu.seconds"] = (seconds, "s")
     return figures
 

@@ -9,7 +9,9 @@ CPU_APART = 0.05  # % of a core
 def remote_rows(f, fig, fmt, joined):
     if fig(f, "remote.tap.p99") != fig(f, "remote.tap.p99"):
         return []  # not measured in this run
-    apart = fig(f, "remote.cpu.twenty") - (fig(f, "remote.cpu.none") + fig(f, "remote.cpu.again")) / 2
+    sockets = fig(f, "remote.cpu.sockets") - (fig(f, "remote.cpu.again") + fig(f, "remote.cpu.last")) / 2
+    count = fig(f, "remote.cpu.sockets.count")
+    twenty = sockets * 20 / count
     return [
         ("A tap on the operator's page (continuing a paused end, %s taps, loopback) to the "
          "scoreboard's lamp on screen, p50 / p99 / max" % fmt(fig(f, "remote.tap.count")),
@@ -24,9 +26,15 @@ def remote_rows(f, fig, fmt, joined):
         ("The scoreboard's CPU during an end, %s s each with no page / %d operator's pages open / "
          "none again" % (fmt(fig(f, "remote.cpu.seconds")), 20),
          joined(f, ["remote.cpu.none", "remote.cpu.twenty", "remote.cpu.again"]), "% of a core",
-         "20 within %s of none" % CPU_APART, abs(apart) <= CPU_APART),
+         "", None),
         # utime+stime count whole ticks of 10 ms; the run time, nanoseconds.
         ("  same, from per-thread run time (schedstat)",
          joined(f, ["remote.cpu.none.run", "remote.cpu.twenty.run", "remote.cpu.again.run"]),
          "% of a core", "", None),
+        ("  then %s sockets of the page's protocol without a browser / none a last time "
+         "(each socket got at least %s documents)" % (fmt(count), fmt(fig(f, "remote.cpu.sockets.documents"))),
+         joined(f, ["remote.cpu.sockets", "remote.cpu.last"]), "% of a core", "", None),
+        ("  twenty pages' cost, from the %s sockets' over the mean of the minutes without "
+         "around them" % fmt(count),
+         fmt(twenty), "% of a core", "within %s of none" % CPU_APART, abs(twenty) <= CPU_APART),
     ]
