@@ -144,7 +144,7 @@ def measure_all(plan, parts, tools, scratch):
                                            plan["net_s"], plan["net_cycles"],
                                            plan["net_cpu_s"]))
         if "remote" in parts:
-            step("the remote pages: CPU 3 x %d s, %d taps, the audience's page %d s"
+            step("the remote pages: CPU 5 x %d s, %d taps, the audience's page %d s"
                  % (plan["remote_cpu_s"], plan["remote_taps"], plan["remote_view_s"]))
             figures.update(remote.measure(children, env, tools, scratch, *SIZES[1], plan["remote_taps"],
                                           plan["remote_cpu_s"], plan["remote_view_s"]))
