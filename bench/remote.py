@@ -38,7 +38,7 @@ def _lamp(width, height):
     return screenwatch.Rect(width * 3000 // 15360, 0, width * 3825 // 15360, height * 2 // 3)
 
 
-def _cpu_with_pages(children, env, scratch, proc, url, seconds):
+def _cpu_with_pages(children, env, scratch, proc, port, url, seconds):
     """The scoreboard's CPU with no page, with twenty, with none again, with
     SOCKETS sockets of the page's protocol and with none a last time: each
     figure with a page or socket lies between two without, which bound the
@@ -51,8 +51,7 @@ def _cpu_with_pages(children, env, scratch, proc, url, seconds):
     helper.stdin.close()
     children.stop(helper)
     figures.update(realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.again"))
-    port, token = url.split(":")[2].split("/")[0], url.split("#")[1]
-    sockets = children.start("remote-sockets", [sys.executable, SOCKETS_HELPER, port, token, str(SOCKETS)],
+    sockets = children.start("remote-sockets", [sys.executable, SOCKETS_HELPER, str(port), TOKEN, str(SOCKETS)],
                              env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     if sockets.stdout.readline().strip() != b"READY":
         raise RuntimeError("the %d remote sockets did not connect" % SOCKETS)
@@ -129,7 +128,7 @@ def measure(children, env, tools, scratch, width, height, taps, cpu_seconds, vie
     onscreen._set_shooting_time(op, path, 999)
     op.start_end()
     time.sleep(2)  # past the one-second preparation: the green lamp is lit
-    figures = _cpu_with_pages(children, desk, scratch, proc, url, cpu_seconds)
+    figures = _cpu_with_pages(children, desk, scratch, proc, port, url, cpu_seconds)
     tapped = _taps(children, desk, scratch, url, taps)
     drawn = _view_drawn(children, desk, scratch, port, view_seconds)
     watch.stop()

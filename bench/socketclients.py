@@ -53,11 +53,14 @@ class Client:
     def frames(self):
         """The whole frames in the buffer, as (opcode, payload)."""
         while len(self.buffer) >= 2:
-            opcode, size, at = self.buffer[0] & 0x0F, self.buffer[1] & 0x7F, 2
+            opcode, size = self.buffer[0] & 0x0F, self.buffer[1] & 0x7F
+            at = {126: 4, 127: 10}.get(size, 2)  # the length's own bytes
+            if len(self.buffer) < at:
+                return
             if size == 126:
-                size, at = struct.unpack("!H", self.buffer[2:4])[0], 4
+                size = struct.unpack("!H", self.buffer[2:4])[0]
             elif size == 127:
-                size, at = struct.unpack("!Q", self.buffer[2:10])[0], 10
+                size = struct.unpack("!Q", self.buffer[2:10])[0]
             if len(self.buffer) < at + size:
                 return
             payload, self.buffer = self.buffer[at:at + size], self.buffer[at + size:]

@@ -65,7 +65,7 @@ class Frame:
 
 
 class CaptureFailed(RuntimeError):
-    pass
+    """No picture of the screen could be taken; xwd's own words say why."""
 
 
 def _dump(env):
