@@ -8,6 +8,7 @@ paused end lights the green lamp again at once: the first change the screen
 watcher sees on the lamp after the tap is its effect."""
 
 import os
+import statistics
 import subprocess
 import sys
 import time
@@ -24,6 +25,9 @@ HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "remotepages.p
 # As many sockets as the scoreboard lets in, less a few: the cost of twenty
 # pages is a third of theirs, measured three times as finely.
 SOCKETS = 60
+# Each turn of sockets starts a while after they are all in, and the next
+# turn without starts a while after they are gone.
+SETTLE_S = 3
 SOCKETS_HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "socketclients.py")
 DEBIAN_PYTHON = "/usr/bin/python3"  # python3-selenium is a module of Debian's Python
 
@@ -38,11 +42,9 @@ def _lamp(width, height):
     return screenwatch.Rect(width * 3000 // 15360, 0, width * 3825 // 15360, height * 2 // 3)
 
 
-def _cpu_with_pages(children, env, scratch, proc, port, url, seconds):
-    """The scoreboard's CPU with no page, with twenty, with none again, with
-    SOCKETS sockets of the page's protocol and with none a last time: each
-    figure with a page or socket lies between two without, which bound the
-    drift of the end's own cost."""
+def _cpu_with_pages(children, env, scratch, proc, port, url, seconds, turns):
+    """The scoreboard's CPU with no page, with twenty browser pages and with
+    none again, then the sockets' turns (_socket_turns)."""
     figures = realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.none")
     helper = _helper(children, env, scratch, "pages", url, PAGES)
     if helper.stdout.readline().strip() != b"READY":
@@ -51,18 +53,49 @@ def _cpu_with_pages(children, env, scratch, proc, port, url, seconds):
     helper.stdin.close()
     children.stop(helper)
     figures.update(realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.again"))
-    sockets = children.start("remote-sockets", [sys.executable, SOCKETS_HELPER, str(port), TOKEN, str(SOCKETS)],
-                             env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-    if sockets.stdout.readline().strip() != b"READY":
-        raise RuntimeError("the %d remote sockets did not connect" % SOCKETS)
-    figures.update(realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.sockets"))
-    sockets.stdin.close()
-    received = [int(n) for n in sockets.stdout.readline().split()[1:]]
-    children.stop(sockets)
-    figures.update(realprocess.cpu_figures(proc.pid, seconds, "remote.cpu.last"))
-    figures["remote.cpu.sockets.count"] = (SOCKETS, "sockets")
-    figures["remote.cpu.sockets.documents"] = (min(received) if received else 0, "documents")
+    figures.update(_socket_turns(children, env, proc, port, seconds / 2, turns))
     figures["remote.cpu.seconds"] = (seconds, "s")
+    return figures
+
+
+def _socket_turns(children, env, proc, port, seconds, turns):
+    """`turns` turns of `seconds` with SOCKETS sockets open, each between two
+    of `seconds` with none, by run time (nanoseconds, where utime+stime count
+    whole ticks). A turn's cost is its use over the mean of the two around
+    it: the scoreboard's own cost strays from minute to minute by more than
+    the goal, and many short turns with their neighbours cancel that drift
+    where one long minute cannot. Connecting and closing are left out: each
+    turn starts SETTLE_S after the sockets are in and ends before they close."""
+    nones = [realprocess.cpu_use(proc.pid, seconds)[1]]
+    withs = []
+    fewest = []  # each turn's fewest documents a socket got
+    for turn in range(turns):
+        sockets = children.start("remote-sockets-%d" % turn,
+                                 [sys.executable, SOCKETS_HELPER, str(port), TOKEN, str(SOCKETS)],
+                                 env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        if sockets.stdout.readline().strip() != b"READY":
+            raise RuntimeError("the %d remote sockets did not connect" % SOCKETS)
+        time.sleep(SETTLE_S)
+        withs.append(realprocess.cpu_use(proc.pid, seconds)[1])
+        sockets.stdin.close()
+        received = [int(n) for n in sockets.stdout.readline().split()[1:]]
+        children.stop(sockets)
+        fewest.append(min(received) if received else 0)
+        time.sleep(SETTLE_S)
+        nones.append(realprocess.cpu_use(proc.pid, seconds)[1])
+    costs = [w - (a + b) / 2 for w, a, b in zip(withs, nones, nones[1:])]
+    figures = {
+        "remote.cpu.turns": (turns, "turns"),
+        "remote.cpu.turns.seconds": (seconds, "s"),
+        "remote.cpu.turns.none": (statistics.mean(nones), "%"),
+        "remote.cpu.turns.sockets": (statistics.mean(withs), "%"),
+        "remote.cpu.turns.cost": (statistics.mean(costs), "%"),
+        "remote.cpu.turns.error": (statistics.stdev(costs) / len(costs) ** 0.5 if turns > 1 else float("nan"), "%"),
+        "remote.cpu.sockets.count": (SOCKETS, "sockets"),
+        "remote.cpu.sockets.documents": (min(fewest), "documents"),
+    }
+    for turn, cost in enumerate(costs):
+        figures["remote.cpu.turn%d" % turn] = (cost, "%")
     return figures
 
 
@@ -107,7 +140,7 @@ def _view_lags(drawn, watch, width, height):
     return lags, len(changes) - len(lags)
 
 
-def measure(children, env, tools, scratch, width, height, taps, cpu_seconds, view_seconds):
+def measure(children, env, tools, scratch, width, height, taps, cpu_seconds, turns, view_seconds):
     """Returns {key: (value, unit)}."""
     token_file = os.path.join(scratch, "remote-token")
     with open(os.open(token_file, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
@@ -128,7 +161,7 @@ def measure(children, env, tools, scratch, width, height, taps, cpu_seconds, vie
     onscreen._set_shooting_time(op, path, 999)
     op.start_end()
     time.sleep(2)  # past the one-second preparation: the green lamp is lit
-    figures = _cpu_with_pages(children, desk, scratch, proc, port, url, cpu_seconds)
+    figures = _cpu_with_pages(children, desk, scratch, proc, port, url, cpu_seconds, turns)
     tapped = _taps(children, desk, scratch, url, taps)
     drawn = _view_drawn(children, desk, scratch, port, view_seconds)
     watch.stop()

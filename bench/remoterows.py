@@ -9,9 +9,11 @@ CPU_APART = 0.05  # % of a core
 def remote_rows(f, fig, fmt, joined):
     if fig(f, "remote.tap.p99") != fig(f, "remote.tap.p99"):
         return []  # not measured in this run
-    sockets = fig(f, "remote.cpu.sockets") - (fig(f, "remote.cpu.again") + fig(f, "remote.cpu.last")) / 2
     count = fig(f, "remote.cpu.sockets.count")
-    twenty = sockets * 20 / count
+    share = 20 / count  # twenty pages' part of the sockets' cost
+    twenty = fig(f, "remote.cpu.turns.cost") * share
+    turns = " ".join(fmt(fig(f, "remote.cpu.turn%d" % t) * share)
+                     for t in range(int(fig(f, "remote.cpu.turns"))))
     return [
         ("A tap on the operator's page (continuing a paused end, %s taps, loopback) to the "
          "scoreboard's lamp on screen, p50 / p99 / max" % fmt(fig(f, "remote.tap.count")),
@@ -31,10 +33,14 @@ def remote_rows(f, fig, fmt, joined):
         ("  same, from per-thread run time (schedstat)",
          joined(f, ["remote.cpu.none.run", "remote.cpu.twenty.run", "remote.cpu.again.run"]),
          "% of a core", "", None),
-        ("  then %s sockets of the page's protocol without a browser / none a last time "
-         "(each socket got at least %s documents)" % (fmt(count), fmt(fig(f, "remote.cpu.sockets.documents"))),
-         joined(f, ["remote.cpu.sockets", "remote.cpu.last"]), "% of a core", "", None),
-        ("  twenty pages' cost, from the %s sockets' over the mean of the minutes without "
-         "around them" % fmt(count),
-         fmt(twenty), "% of a core", "within %s of none" % CPU_APART, abs(twenty) <= CPU_APART),
+        ("  then %s sockets of the page's protocol without a browser, %s turns of %s s, each "
+         "between two of none (each socket got at least %s documents a turn): none / sockets, "
+         "mean by run time" % (fmt(count), fmt(fig(f, "remote.cpu.turns")),
+                               fmt(fig(f, "remote.cpu.turns.seconds")),
+                               fmt(fig(f, "remote.cpu.sockets.documents"))),
+         joined(f, ["remote.cpu.turns.none", "remote.cpu.turns.sockets"]), "% of a core", "", None),
+        ("  twenty pages' cost: a third of each turn's over the two around it, mean "
+         "+- standard error (each turn: %s)" % turns,
+         "%s +- %s" % (fmt(twenty), fmt(fig(f, "remote.cpu.turns.error") * share)),
+         "% of a core", "within %s of none" % CPU_APART, abs(twenty) <= CPU_APART),
     ]

@@ -28,11 +28,11 @@ from table import print_table
 FULL = dict(tick_seconds=300, cost_ticks=3000, draw_samples=300, ends=1000, sound_calls=200,
             start_runs=11, idle_s=60, running_s=60, machine_s=30, screen_s=300,
             screen_sizes=2, av_s=180, net_s=50, net_cycles=3, net_cpu_s=60,
-            console_ticks=1000, remote_taps=200, remote_cpu_s=60, remote_view_s=120)
+            console_ticks=1000, remote_taps=200, remote_cpu_s=60, remote_turns=6, remote_view_s=120)
 SMOKE = dict(tick_seconds=8, cost_ticks=200, draw_samples=30, ends=20, sound_calls=10,
              start_runs=2, idle_s=3, running_s=3, machine_s=1, screen_s=2, screen_sizes=1,
              av_s=8, net_s=4, net_cycles=1, net_cpu_s=2, console_ticks=30,
-             remote_taps=3, remote_cpu_s=2, remote_view_s=4)
+             remote_taps=3, remote_cpu_s=2, remote_turns=2, remote_view_s=4)
 SIZES = ((1920, 1080), (1024, 768))
 
 
@@ -144,10 +144,12 @@ def measure_all(plan, parts, tools, scratch):
                                            plan["net_s"], plan["net_cycles"],
                                            plan["net_cpu_s"]))
         if "remote" in parts:
-            step("the remote pages: CPU 5 x %d s, %d taps, the audience's page %d s"
-                 % (plan["remote_cpu_s"], plan["remote_taps"], plan["remote_view_s"]))
+            step("the remote pages: CPU 3 x %d s, then %d turns of sockets; %d taps, the audience's "
+                 "page %d s" % (plan["remote_cpu_s"], plan["remote_turns"], plan["remote_taps"],
+                                plan["remote_view_s"]))
             figures.update(remote.measure(children, env, tools, scratch, *SIZES[1], plan["remote_taps"],
-                                          plan["remote_cpu_s"], plan["remote_view_s"]))
+                                          plan["remote_cpu_s"], plan["remote_turns"],
+                                          plan["remote_view_s"]))
         if "ticks" in parts:
             step("tick timing for %d s" % plan["tick_seconds"])
             gather(run_mode(bench, big, appdir, "ticks", plan["tick_seconds"] + 120,
