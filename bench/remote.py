@@ -4,8 +4,9 @@ scoreboard's screen, the audience's page's drawing of each new count against
 the scoreboard's screen, and the scoreboard's CPU with twenty pages open
 against none. The benchmark build counts a long shooting period; the browser's side
 (bench/remotepages.py) runs under Debian's own Python. A tap that continues a
-paused end lights the green lamp again at once: the first change the screen
-watcher sees on the lamp after the tap is its effect."""
+paused end lights the green lamp again at once, and Finish shows the centre
+banner at once: the first change the screen watcher sees on the lamp, or on
+the banner's row, after the tap is its effect."""
 
 import os
 import statistics
@@ -99,12 +100,19 @@ def _socket_turns(children, env, proc, port, seconds, turns):
     return figures
 
 
-def _taps(children, env, scratch, url, count):
-    helper = _helper(children, env, scratch, "taps", url, count)
+def _taps(children, env, scratch, mode, url, count):
+    """When the helper tapped (monotonic ms), in `mode`: "taps" times each
+    continuing Pause, "finishes" each Finish."""
+    helper = _helper(children, env, scratch, mode, url, count)
     taps = [float(line.split()[1]) for line in helper.stdout.read().decode().splitlines()
             if line.startswith("T ")]
     children.stop(helper)
     return taps
+
+
+def _centre_banner(width, height):
+    """The row of the centre banner, which Finish shows at once."""
+    return screenwatch.Rect(0, height * 3870 // 11520, width, height * 1185 // 11520)
 
 
 def _number(width, height):
@@ -124,12 +132,16 @@ def _view_drawn(children, env, scratch, port, seconds):
 def _view_lags(drawn, watch, width, height):
     """Each count the scoreboard showed while the page ran, against the page's
     drawing of it: the nearest drawing within half a second either side (the
-    page may draw before the scoreboard's own picture reaches the screen)."""
+    page may draw before the scoreboard's own picture reaches the screen).
+    The page's first drawing shows the scoreboard as the page found it on
+    connecting, and its last comes before the page stops being read, so a
+    count within half a second of either has no drawing of its own: only the
+    counts between them are judged."""
     if not drawn:
         return [], 0
     rect, changes, last = _number(width, height), [], None
     for t, area in zip(watch.times, watch.areas):
-        if drawn[0] - 500 <= t <= drawn[-1] + 500 and rect.meets(*area) and (last is None or t - last > 500):
+        if drawn[0] + 500 <= t <= drawn[-1] - 500 and rect.meets(*area) and (last is None or t - last > 500):
             changes.append(t)
             last = t
     lags = []
@@ -138,6 +150,16 @@ def _view_lags(drawn, watch, width, height):
         if near:
             lags.append(min(near, key=abs))
     return lags, len(changes) - len(lags)
+
+
+def _tap_figures(key, watch, tapped, rect):
+    """How long after each tap `rect` first changed on screen."""
+    changed = [watch.first_change(rect, t, t + 1000) for t in tapped]
+    lags = [c - t for t, c in zip(tapped, changed) if c is not None]
+    figures = screenwatch.summary(key, lags)
+    figures[key + ".count"] = (len(lags), "taps")
+    figures[key + ".missed"] = (sum(1 for c in changed if c is None), "taps")
+    return figures
 
 
 def measure(children, env, tools, scratch, width, height, taps, cpu_seconds, turns, view_seconds):
@@ -162,16 +184,14 @@ def measure(children, env, tools, scratch, width, height, taps, cpu_seconds, tur
     op.start_end()
     time.sleep(2)  # past the one-second preparation: the green lamp is lit
     figures = _cpu_with_pages(children, desk, scratch, proc, port, url, cpu_seconds, turns)
-    tapped = _taps(children, desk, scratch, url, taps)
+    tapped = _taps(children, desk, scratch, "taps", url, taps)
     drawn = _view_drawn(children, desk, scratch, port, view_seconds)
+    # Last: Finish leaves the board idle, its count still.
+    finished = _taps(children, desk, scratch, "finishes", url, taps)
     watch.stop()
     children.stop(proc)
-    rect = _lamp(width, height)
-    changed = [watch.first_change(rect, t, t + 1000) for t in tapped]
-    lags = [c - t for t, c in zip(tapped, changed) if c is not None]
-    figures.update(screenwatch.summary("remote.tap", lags))
-    figures["remote.tap.count"] = (len(lags), "taps")
-    figures["remote.tap.missed"] = (sum(1 for c in changed if c is None), "taps")
+    figures.update(_tap_figures("remote.tap", watch, tapped, _lamp(width, height)))
+    figures.update(_tap_figures("remote.finish", watch, finished, _centre_banner(width, height)))
     view_lags, unmatched = _view_lags(drawn, watch, width, height)
     figures.update(screenwatch.summary("remote.view", view_lags))
     figures["remote.view.count"] = (len(view_lags), "changes")

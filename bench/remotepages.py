@@ -8,6 +8,10 @@ chromium, headless.
       On the operator's page at a phone's viewport, COUNT times: Pause, and
       once the page says the end is paused, Pause again to continue; prints
       "T <ms>" with CLOCK_MONOTONIC just before each continuing tap.
+  remotepages.py finishes URL COUNT SCRATCH
+      On the operator's page at a phone's viewport, COUNT times: Start
+      unless an end runs, and just after the count next changes, Finish; prints "T <ms>" with
+      CLOCK_MONOTONIC just before each Finish.
   remotepages.py view URL SECONDS SCRATCH
       The audience's page at 1024x768 for SECONDS; prints "D <ms>" with
       CLOCK_MONOTONIC for each change the page drew.
@@ -41,6 +45,22 @@ def taps(browser, count):
         time.sleep(0.3)
 
 
+def finishes(browser, count):
+    # Finish comes just after a new count, so the next one is most of a
+    # second away from the centre banner, which the count's box overlaps.
+    for _ in range(count):
+        if "finish" not in browser.read()["enabled"]:
+            browser.driver.execute_script(CLICK, "start")
+            wait_for(lambda: "finish" in browser.read()["enabled"], 5, "the end starting")
+        shown = browser.read()["number"]
+        wait_for(lambda: browser.read()["number"] != shown, 3, "the next count")
+        time.sleep(0.1)
+        print("T %.3f" % (time.monotonic() * 1000), flush=True)
+        browser.driver.execute_script(CLICK, "finish")
+        wait_for(lambda: "start" in browser.read()["enabled"], 5, "the end finished")
+        time.sleep(1.2)  # past the tick that closes the end
+
+
 def pages(browser, url, count):
     for _ in range(count - 1):
         browser.new_tab(url)
@@ -69,6 +89,8 @@ def main(argv):
                  "the page's connection")
         if mode == "taps":
             taps(browser, count)
+        elif mode == "finishes":
+            finishes(browser, count)
         elif mode == "view":
             view(browser, count)
         else:

@@ -20,6 +20,11 @@ def remote_rows(f, fig, fmt, joined):
          joined(f, ["remote.tap.p50", "remote.tap.p99", "remote.tap.max"]), "ms",
          "p99 <= %d" % TAP_P99_MS,
          fig(f, "remote.tap.p99") <= TAP_P99_MS and fig(f, "remote.tap.missed") == 0),
+        ("A tap on Finish on the operator's page (just after a new count, %s taps, loopback) to "
+         "the scoreboard's centre banner on screen, p50 / p99 / max" % fmt(fig(f, "remote.finish.count")),
+         joined(f, ["remote.finish.p50", "remote.finish.p99", "remote.finish.max"]), "ms",
+         "p99 <= %d" % TAP_P99_MS,
+         fig(f, "remote.finish.p99") <= TAP_P99_MS and fig(f, "remote.finish.missed") == 0),
         ("The audience's page (1024x768, loopback, %s counts) drawing each count against the "
          "scoreboard's screen showing it, p50 / p99 / max" % fmt(fig(f, "remote.view.count")),
          joined(f, ["remote.view.p50", "remote.view.p99", "remote.view.max"]), "ms",

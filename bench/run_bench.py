@@ -144,8 +144,8 @@ def measure_all(plan, parts, tools, scratch):
                                            plan["net_s"], plan["net_cycles"],
                                            plan["net_cpu_s"]))
         if "remote" in parts:
-            step("the remote pages: CPU 3 x %d s, then %d turns of sockets; %d taps, the audience's "
-                 "page %d s" % (plan["remote_cpu_s"], plan["remote_turns"], plan["remote_taps"],
+            step("the remote pages: CPU 3 x %d s, then %d turns of sockets; %d taps continuing and "
+                 "as many on Finish, the audience's page %d s" % (plan["remote_cpu_s"], plan["remote_turns"], plan["remote_taps"],
                                 plan["remote_view_s"]))
             figures.update(remote.measure(children, env, tools, scratch, *SIZES[1], plan["remote_taps"],
                                           plan["remote_cpu_s"], plan["remote_turns"],
