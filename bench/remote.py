@@ -85,13 +85,14 @@ def _socket_turns(children, env, proc, port, seconds, turns):
         time.sleep(SETTLE_S)
         nones.append(realprocess.cpu_use(proc.pid, seconds)[1])
     costs = [w - (a + b) / 2 for w, a, b in zip(withs, nones, nones[1:])]
+    error = statistics.stdev(costs) / len(costs) ** 0.5 if turns > 1 else float("nan")
     figures = {
         "remote.cpu.turns": (turns, "turns"),
         "remote.cpu.turns.seconds": (seconds, "s"),
         "remote.cpu.turns.none": (statistics.mean(nones), "%"),
         "remote.cpu.turns.sockets": (statistics.mean(withs), "%"),
         "remote.cpu.turns.cost": (statistics.mean(costs), "%"),
-        "remote.cpu.turns.error": (statistics.stdev(costs) / len(costs) ** 0.5 if turns > 1 else float("nan"), "%"),
+        "remote.cpu.turns.error": (error, "%"),
         "remote.cpu.sockets.count": (SOCKETS, "sockets"),
         "remote.cpu.sockets.documents": (min(fewest), "documents"),
     }

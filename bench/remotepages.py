@@ -10,8 +10,8 @@ chromium, headless.
       "T <ms>" with CLOCK_MONOTONIC just before each continuing tap.
   remotepages.py finishes URL COUNT SCRATCH
       On the operator's page at a phone's viewport, COUNT times: Start
-      unless an end runs, and just after the count next changes, Finish; prints "T <ms>" with
-      CLOCK_MONOTONIC just before each Finish.
+      unless an end runs, and just after the count next changes, Finish;
+      prints "T <ms>" with CLOCK_MONOTONIC just before each Finish.
   remotepages.py view URL SECONDS SCRATCH
       The audience's page at 1024x768 for SECONDS; prints "D <ms>" with
       CLOCK_MONOTONIC for each change the page drew.
